@@ -99,7 +99,7 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write);
 // Applies the local time zone's offset in force at that instant.
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
-BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* out);
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* out);
 // Non-blocking advisory byte-range locks; a zero length locks nothing.
 BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
 BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
