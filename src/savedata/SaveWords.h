@@ -45,7 +45,7 @@ class CSaveWordWriter {
   void PutFloat(float value);
   // String field of the text's bytes up to its terminator.
   void PutString(const char* text);
-  // String field of `length` bytes (which must hold no zero byte).
+  // String field of the first `length` bytes of `text`, taken as they are.
   void PutString(const char* text, size_t length);
   // Fixed field of `bytes` bytes (a multiple of 4); the text is cut to bytes - 1.
   void PutFixed(const char* text, size_t bytes);

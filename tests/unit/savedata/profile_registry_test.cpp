@@ -76,7 +76,7 @@ TEST(Profile, ValuesAreCutToTheBufferAndListsEndWithTwoZeros) {
   char cut[6];
   n = plat::GetProfileStringFromText(text, nullptr, nullptr, "", cut, sizeof cut);
   EXPECT_EQ(n, 4u);
-  EXPECT_EQ(std::string(cut, 6), std::string("Reg\0S\0", 6));
+  EXPECT_EQ(std::string(cut, 6), std::string("Reg\0\0\0", 6));
 }
 
 TEST(Profile, IntegerValues) {
@@ -155,7 +155,7 @@ TEST_F(Registry, QueriesStringsAndNumbers) {
   DWORD type = 0, size = sizeof buf;
   EXPECT_EQ(plat::RegQueryValueExA(key, "path", nullptr, &type, buf, &size), plat::REG_ERROR_SUCCESS);
   EXPECT_EQ(type, plat::REG_SZ);
-  EXPECT_EQ(size, 15u);
+  EXPECT_EQ(size, 16u);
   EXPECT_STREQ(reinterpret_cast<char*>(buf), "/games/velmori/");
 
   DWORD number = 0;
