@@ -109,6 +109,11 @@ class ArgsTest : public ScriptTest {
     AppendNode(&ScriptVarList, "s", NODE_STRING, "テキスト", nullptr);
     AppendNode(&ScriptVarList, "long", NODE_STRING, (std::string(254, 'x') + "あ").c_str(), nullptr);
     AppendNode(&ScriptVarList, "q", NODE_LIST, nullptr, nullptr);
+    // Constants of the other kinds (start-up registers integers only).
+    float half = 0.5f;
+    AppendNode(&ConstList, "FC", NODE_FLOAT, &half, nullptr);
+    AppendNode(&ConstList, "SC", NODE_STRING, "文字", nullptr);
+    AppendNode(&ConstList, "LC", NODE_LIST, nullptr, nullptr);
   }
   std::vector<Arg> Parse(const std::string& text, std::string* rest = nullptr) {
     const char* cursor = text.c_str();
@@ -164,6 +169,9 @@ TEST_F(ArgsTest, Arguments) {
       {"($q)", "$ ", "", {badType}},
       {"($long)", std::string("$") + std::string(254, 'x') + " ", "", {tooLong}},
       {"(LEFT,MEMBER)", "%65520 %3 ", "", {}},
+      {"(FC,SC)", "!0.500000 $文字 ", "", {}},
+      {"(1,LC,2)", "%1 ", "", {std::string(kCapDebug) + "|名前付き定数 LC の値が不正です。"}},
+      {"(1,+2)", "%1 ", "", {std::string(kCapDebug) + "|名前付き定数  は定義されていません。"}},
       {"( 1 , 2 )", "%1 %2 ", "", {}},
   };
   for (const Case& c : cases) {
