@@ -1,6 +1,7 @@
 #include "graphics/AntiFont.h"
 
 #include "app/AppBase.h"
+#include "app/CFilePath.h"
 #include "platform/heap.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -10,7 +11,8 @@ namespace zel {
 namespace {
 
 const char kSizeMessage[] =
-    "設定するフォントのポイント数が文字描画バッファのサイズ以上のポイント数です。\nポイント数を強い策してください。";
+    "設定するフォントのポイント数が文字描画バッファのサイズ以上のポイント数です。\nポイント数を強い策してくだ"
+    "さい。";
 const char kCaption[] = "CAntiFontクラス";
 
 constexpr COLORREF kGreyCopy = 0x808080;
@@ -40,7 +42,8 @@ class CPlatformRasterizer final : public IGlyphRasterizer {
     m_hFont = plat::CreateFontIndirectA(&font4x);
     return m_hFont != nullptr;
   }
-  void TextOut(const GlyphTarget& work, int x, int y, const char* text, int length, COLORREF colour) override {
+  void TextOut(const GlyphTarget& work, int x, int y, const char* text, int length,
+               COLORREF colour) override {
     if (m_hFont) plat::FontTextOutA(m_hFont, work, x, y, text, length, colour);
   }
   bool GetCharABCWidths(HDC, const LOGFONTA& font, UINT code, ABC* abc) override {
@@ -71,7 +74,9 @@ struct Plane8 {
   int pitch = 0;
 };
 
-uint32_t Read32(const BYTE* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Read32(const BYTE* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // Attaches an 8-bit packed DIB: pixels after the header and its colour table.
 bool AttachPackedDib8(const BYTE* dib, DWORD size, Plane8* out) {
@@ -169,7 +174,8 @@ int CAntiFont::Init(HWND window, HDC dc) {
   m_hDC = dc;
   m_hMsgOwner = window;
   if (!m_pWorkBits) m_pWorkBits = static_cast<BYTE*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, kWorkBytes));
-  if (!m_pCache) m_pCache = static_cast<GlyphCacheRecord*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, sizeof *m_pCache));
+  if (!m_pCache)
+    m_pCache = static_cast<GlyphCacheRecord*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, sizeof *m_pCache));
   if (!m_pWorkBits || !m_pCache) return 0;
   m_bInit = 1;
   return 1;
@@ -181,8 +187,9 @@ void CAntiFont::SetResourceLookup(ResourceLookup lookup) { m_pResourceLookup = l
 
 bool CAntiFont::SameFont(const LOGFONTA& lf) const {
   const LOGFONTA& cur = m_LogFont;
-  return int64_t(lf.lfHeight) * 4 == cur.lfHeight && FaceNamesEqualIgnoringCase(lf.lfFaceName, cur.lfFaceName) &&
-         lf.lfWidth == cur.lfWidth && lf.lfEscapement == cur.lfEscapement && lf.lfOrientation == cur.lfOrientation &&
+  return int64_t(lf.lfHeight) * 4 == cur.lfHeight &&
+         FaceNamesEqualIgnoringCase(lf.lfFaceName, cur.lfFaceName) && lf.lfWidth == cur.lfWidth &&
+         lf.lfEscapement == cur.lfEscapement && lf.lfOrientation == cur.lfOrientation &&
          lf.lfWeight == cur.lfWeight && lf.lfItalic == cur.lfItalic && lf.lfUnderline == cur.lfUnderline &&
          lf.lfStrikeOut == cur.lfStrikeOut && lf.lfCharSet == cur.lfCharSet &&
          lf.lfOutPrecision == cur.lfOutPrecision && lf.lfClipPrecision == cur.lfClipPrecision &&
@@ -201,7 +208,8 @@ void CAntiFont::SetFont(LOGFONTA* logfont, HDC dc) {
   }
   m_LogFont = *logfont;
   m_LogFont.lfHeight *= 4;
-  if (!m_pRasterizer && !m_pPlatformRasterizer) m_pPlatformRasterizer = new (std::nothrow) CPlatformRasterizer;
+  if (!m_pRasterizer && !m_pPlatformRasterizer)
+    m_pPlatformRasterizer = new (std::nothrow) CPlatformRasterizer;
   IGlyphRasterizer* source = m_pRasterizer ? m_pRasterizer : m_pPlatformRasterizer;
   if (source) source->SelectFont(m_LogFont);
   m_bHasFont = true;
@@ -237,7 +245,8 @@ DWORD CAntiFont::GetGlyph(DWORD code, const char* text, GLYPHMETRICS* info, BYTE
     last = m_pCache;
   }
   DWORD size = DWORD(GetBlockWidth()) * DWORD(GetBlockHeight());
-  auto* rec = static_cast<GlyphCacheRecord*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, sizeof(GlyphCacheRecord)));
+  auto* rec =
+      static_cast<GlyphCacheRecord*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, sizeof(GlyphCacheRecord)));
   auto* bytes = static_cast<BYTE*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, size));
   if (!rec || !bytes) {
     if (rec) plat::HeapFree(Heap(), 0, rec);
@@ -263,8 +272,10 @@ DWORD CAntiFont::RenderGlyph(DWORD, const char* text, GLYPHMETRICS*, DWORD size,
   int n = (IsLeadByte(first) || IsCustomGlyphMark(first)) ? 2 : 1;
   std::memcpy(str, text, size_t(n));
   std::memset(m_pWorkBits, 0, kWorkBytes);
-  if (IsCustomGlyphMark(first)) DrawCustomGlyph(BYTE(str[1]));
-  else DrawOutlinedText(str, int(std::strlen(str)));
+  if (IsCustomGlyphMark(first))
+    DrawCustomGlyph(BYTE(str[1]));
+  else
+    DrawOutlinedText(str, int(std::strlen(str)));
   Reduce(block, size);
   return size;
 }
@@ -279,7 +290,9 @@ void CAntiFont::DrawOutlinedText(const char* text, int length) {
 }
 
 void CAntiFont::DrawCustomGlyph(BYTE second) {
-  const char* name = second == '1' ? "FONT01" : "FONT00";
+  CFilePath resource;
+  resource.Set(second == '1' ? "FONT01" : "FONT00");
+  const char* name = resource.GetNamePart();
   DWORD size = 0;
   const BYTE* dib = nullptr;
   if (m_pResourceLookup) {
@@ -401,8 +414,10 @@ void CAntiFont::DrawText(BYTE* destination, COLORREF colour, int x, int y, const
     if (size && block && pen + w8 < kScreenWidth && int64_t(y) + m_nPointSize < kScreenHeight && pen > -w8 &&
         int64_t(y) > -int64_t(m_nPointSize))
       BlendGlyph(destination, colour, int(pen), y, block, twoPixel);
-    if (twoByte) pen += w8;
-    else pen += pair ? m_nCellWidth : (m_nCellWidth >> 1) + 1;
+    if (twoByte)
+      pen += w8;
+    else
+      pen += pair ? m_nCellWidth : (m_nCellWidth >> 1) + 1;
     i += pair ? 2 : 1;
   }
 }
@@ -411,7 +426,8 @@ void CAntiFont::DrawString(BYTE* destination, COLORREF colour, int x, int y, con
   DrawText(destination, colour, x, y, text, length, false);
 }
 
-void CAntiFont::DrawTwoByteString(BYTE* destination, COLORREF colour, int x, int y, const char* text, int length) {
+void CAntiFont::DrawTwoByteString(BYTE* destination, COLORREF colour, int x, int y, const char* text,
+                                  int length) {
   DrawText(destination, colour, x, y, text, length, true);
 }
 

@@ -31,7 +31,8 @@ class IGlyphRasterizer {
   virtual bool SelectFont(const LOGFONTA& font4x) = 0;
   // TextOut of a one- or two-byte text in the current font onto the work
   // picture, transparent: the colour where the character has ink.
-  virtual void TextOut(const GlyphTarget& work, int x, int y, const char* text, int length, COLORREF colour) = 0;
+  virtual void TextOut(const GlyphTarget& work, int x, int y, const char* text, int length,
+                       COLORREF colour) = 0;
   // GetCharABCWidths of one code on the caller's DC, whose font is `font`
   // (the LOGFONT as handed to SetFont) at its wanted size.
   virtual bool GetCharABCWidths(HDC dc, const LOGFONTA& font, UINT code, ABC* abc) = 0;

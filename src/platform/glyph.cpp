@@ -114,9 +114,12 @@ uint32_t CodeToUnicode(UINT code) {
   const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
   size_t len = utf8.size();
   uint32_t cp = 0;
-  if (len == 1 && u[0] < 0x80) cp = u[0];
-  else if (len == 2 && (u[0] & 0xE0) == 0xC0) cp = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
-  else if (len == 3 && (u[0] & 0xF0) == 0xE0) cp = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
+  if (len == 1 && u[0] < 0x80)
+    cp = u[0];
+  else if (len == 2 && (u[0] & 0xE0) == 0xC0)
+    cp = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
+  else if (len == 3 && (u[0] & 0xF0) == 0xE0)
+    cp = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
   else if (len == 4 && (u[0] & 0xF8) == 0xF0)
     cp = ((u[0] & 0x07u) << 18) | ((u[1] & 0x3Fu) << 12) | ((u[2] & 0x3Fu) << 6) | (u[3] & 0x3Fu);
   return cp == 0xFFFD ? 0 : cp;
@@ -126,13 +129,20 @@ uint32_t CodeToUnicode(UINT code) {
 // JIS tables may lack; those fonts carry the same glyph under the JIS one.
 uint32_t JisVariant(uint32_t cp) {
   switch (cp) {
-    case 0x2015: return 0x2014;  // horizontal bar / em dash
-    case 0xFF5E: return 0x301C;  // wave dash
-    case 0x2225: return 0x2016;  // double vertical line
-    case 0xFF0D: return 0x2212;  // minus
-    case 0xFFE0: return 0x00A2;  // cent
-    case 0xFFE1: return 0x00A3;  // pound
-    case 0xFFE2: return 0x00AC;  // not
+    case 0x2015:
+      return 0x2014;  // horizontal bar / em dash
+    case 0xFF5E:
+      return 0x301C;  // wave dash
+    case 0x2225:
+      return 0x2016;  // double vertical line
+    case 0xFF0D:
+      return 0x2212;  // minus
+    case 0xFFE0:
+      return 0x00A2;  // cent
+    case 0xFFE1:
+      return 0x00A3;  // pound
+    case 0xFFE2:
+      return 0x00AC;  // not
   }
   return 0;
 }
@@ -164,7 +174,8 @@ const Rendered& RenderLocked(HFONT__* f, UINT code, bool mono) {
   FT_UInt gi = GlyphIndex(f->face, code);
   if (gi == 0) return r;
   FT_Activate_Size(f->size);
-  FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  FT_Int32 flags =
+      FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(f->face, gi, flags) != 0) return r;
   FT_GlyphSlot slot = f->face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return r;
@@ -192,8 +203,10 @@ const Rendered& RenderLocked(HFONT__* f, UINT code, bool mono) {
     const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
     BYTE* out = r.bits.data() + size_t(y) * size_t(r.width);
     for (int x = 0; x < r.width; ++x) {
-      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
-      else out[x] = row[x];
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+        out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+      else
+        out[x] = row[x];
     }
   }
   return r;
@@ -211,7 +224,9 @@ ABC AbcOf(const Rendered& r) {
   return abc;
 }
 
-std::string FaceName(const LOGFONTA& lf) { return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)); }
+std::string FaceName(const LOGFONTA& lf) {
+  return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+}
 
 }  // namespace
 
@@ -269,8 +284,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     f->xppem = std::min(4096.0, lf->lfWidth * upem / avg);
   }
   FT_Activate_Size(f->size);
-  if (FT_Set_Char_Size(face, FT_F26Dot6(std::lround(f->xppem * 64)), FT_F26Dot6(std::lround(f->ppem * 64)), 72,
-                       72) != 0) {
+  if (FT_Set_Char_Size(face, FT_F26Dot6(std::lround(f->xppem * 64)), FT_F26Dot6(std::lround(f->ppem * 64)),
+                       72, 72) != 0) {
     FT_Done_Size(f->size);
     delete f;
     return nullptr;
@@ -339,11 +354,19 @@ DWORD GetFontGlyphOutlineA(HFONT f, UINT code, UINT format, GLYPHMETRICS* gm, DW
   int levels = 0;
   switch (format) {
     case GGO_METRICS:
-    case GGO_BITMAP: break;
-    case GGO_GRAY2_BITMAP: levels = 4; break;
-    case GGO_GRAY4_BITMAP: levels = 16; break;
-    case GGO_GRAY8_BITMAP: levels = 64; break;
-    default: return GDI_ERROR;
+    case GGO_BITMAP:
+      break;
+    case GGO_GRAY2_BITMAP:
+      levels = 4;
+      break;
+    case GGO_GRAY4_BITMAP:
+      levels = 16;
+      break;
+    case GGO_GRAY8_BITMAP:
+      levels = 64;
+      break;
+    default:
+      return GDI_ERROR;
   }
   FontLibrary& lib = Library();
   std::lock_guard<std::recursive_mutex> guard(lib.lock);
@@ -422,8 +445,10 @@ BOOL FontTextOutA(HFONT f, const GlyphTarget& t, int x, int y, LPCSTR text, int 
         long pxl = x0 + gx;
         if (!in[gx] || pxl < 0 || pxl >= t.width) continue;
         BYTE* d = row + ptrdiff_t(pxl) * t.bytesPerPixel;
-        if (t.bytesPerPixel == 1) d[0] = px[2];
-        else std::memcpy(d, px, size_t(t.bytesPerPixel));
+        if (t.bytesPerPixel == 1)
+          d[0] = px[2];
+        else
+          std::memcpy(d, px, size_t(t.bytesPerPixel));
       }
     }
     pen += r.advance;

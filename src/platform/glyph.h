@@ -121,8 +121,8 @@ BOOL GetFontCharABCWidthsA(HFONT font, UINT first, UINT last, ABC* abc);
 // whole 32-bit words) and the grey formats (a byte a pixel, levels 0..4, 0..16,
 // 0..64, rows of whole 32-bit words). With no buffer it answers the size.
 // The matrix is taken as the identity. GDI_ERROR on failure.
-DWORD GetFontGlyphOutlineA(HFONT font, UINT code, UINT format, GLYPHMETRICS* gm, DWORD bufferSize, LPVOID buffer,
-                           const MAT2* matrix);
+DWORD GetFontGlyphOutlineA(HFONT font, UINT code, UINT format, GLYPHMETRICS* gm, DWORD bufferSize,
+                           LPVOID buffer, const MAT2* matrix);
 
 // The width and height of a text (GetTextExtentPoint32).
 BOOL GetFontTextExtentA(HFONT font, LPCSTR text, int length, SIZE* size);
@@ -143,7 +143,8 @@ struct GlyphTarget {
 // TextOut in transparent mode: the text's cell has its top-left at (x, y), the
 // baseline at y + ascent; every pixel the glyphs cover is set to the colour,
 // others are left alone; clipped to the target. Monochrome: no smoothing.
-BOOL FontTextOutA(HFONT font, const GlyphTarget& target, int x, int y, LPCSTR text, int length, COLORREF colour);
+BOOL FontTextOutA(HFONT font, const GlyphTarget& target, int x, int y, LPCSTR text, int length,
+                  COLORREF colour);
 
 // The file the font's face was loaded from (UTF-8), for diagnostics and tests.
 std::string GetFontFilePath(HFONT font);

@@ -9,7 +9,8 @@
 namespace plat::glyphcfg {
 namespace {
 
-const char8_t kRules[] = u8R"(<?xml version="1.0"?>
+const char8_t kRules[] =
+    u8R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <!-- Rules run in order: the other names first become the four Windows

@@ -42,7 +42,9 @@ FcConfig* GetConfigLocked(Config& c) {
     return nullptr;
   }
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(AliasRules()), FcTrue))
-    std::fprintf(stderr, "zel: our font alias rules were refused; Windows face names fall back to any Japanese font\n");
+    std::fprintf(
+        stderr,
+        "zel: our font alias rules were refused; Windows face names fall back to any Japanese font\n");
   if (!FcConfigBuildFonts(config)) {
     std::fprintf(stderr, "zel: fontconfig could not list the fonts; no text can be drawn\n");
     FcConfigDestroy(config);
@@ -76,7 +78,8 @@ std::string CanonicalPath(const char* path) {
 FcPattern* Match(FcConfig* config, const char* familyUtf8, int weight, bool italic) {
   FcPattern* pat = FcPatternCreate();
   if (!pat) return nullptr;
-  if (familyUtf8 && *familyUtf8) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8));
+  if (familyUtf8 && *familyUtf8)
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8));
   FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight >= 600 ? 700 : 400));
   FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -199,8 +202,10 @@ std::vector<FaceEntry> ListFaces() {
       bool fixed = IsFixedPitch(font);
       auto same = [&](const FaceEntry& e) { return e.name == name; };
       auto it = std::find_if(installed.begin(), installed.end(), same);
-      if (it == installed.end()) installed.push_back({name, fixed});
-      else it->fixedPitch = it->fixedPitch || fixed;
+      if (it == installed.end())
+        installed.push_back({name, fixed});
+      else
+        it->fixedPitch = it->fixedPitch || fixed;
     }
     FcFontSetDestroy(set);
   }

@@ -260,8 +260,10 @@ const uint8_t* FindGlyphBitmapResource(const char* name, uint32_t* size) {
   if (size) *size = 0;
   if (!name) return nullptr;
   const PackedDib* dib = nullptr;
-  if (NameIs(name, "FONT00")) dib = &resources.heart;
-  else if (NameIs(name, "FONT01")) dib = &resources.note;
+  if (NameIs(name, "FONT00"))
+    dib = &resources.heart;
+  else if (NameIs(name, "FONT01"))
+    dib = &resources.note;
   if (!dib) return nullptr;
   if (size) *size = kDibBytes;
   return dib->bytes;
