@@ -29,6 +29,9 @@ bool TwoPixelPath() {
 
 BYTE Sat8(int v) { return BYTE(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// Eight 16-bit lanes: two pixels of the two-pixel path.
+typedef short Lanes __attribute__((vector_size(16)));
+
 // The platform's fonts: the four-times font drawn with TextOut, and a font at
 // the wanted size for the widths (the one the caller's DC holds).
 class CPlatformRasterizer final : public IGlyphRasterizer {
@@ -371,8 +374,21 @@ void CAntiFont::BlendGlyph(BYTE* destination, COLORREF colour, int x, int y, con
     BYTE* row = destination + ptrdiff_t(py) * kScreenPitch;
     if (twoPixel) {
       const int colourBytes[4] = {cb, cg, cr, 0};
+      const Lanes target = {short(cb), short(cg), short(cr), 0, short(cb), short(cg), short(cr), 0};
       for (int c = 0; c < w8; c += 2) {
         if (cov[c] == 0 && cov[c + 1] == 0) continue;
+        if (x + c >= 0) {
+          // Both pixels in 16-bit lanes: d + (((c - d) * (a >> 1)) >> 7), saturated.
+          BYTE* d = row + (x + c) * 4;
+          short h0 = short(cov[c] >> 1), h1 = short(cov[c + 1] >> 1);
+          Lanes px = {d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]};
+          Lanes weight = {h0, h0, h0, h0, h1, h1, h1, h1};
+          Lanes v = px + (((target - px) * weight) >> 7);
+          v = v < 0 ? 0 : v;
+          v = v > 255 ? 255 : v;
+          for (int b = 0; b < 8; ++b) d[b] = BYTE(v[b]);
+          continue;
+        }
         for (int p = 0; p < 2; ++p) {
           int px = x + c + p;
           if (px < 0) continue;  // left of the picture: not drawn
