@@ -2,6 +2,7 @@
 
 #include "app/AppBase.h"
 #include "app/CFilePath.h"
+#include "graphics/Buffer.h"
 #include "platform/heap.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -32,57 +33,13 @@ BYTE Sat8(int v) { return BYTE(v < 0 ? 0 : v > 255 ? 255 : v); }
 // Eight 16-bit lanes: two pixels of the two-pixel path.
 typedef short Lanes __attribute__((vector_size(16)));
 
-// The platform's fonts: the four-times font drawn with TextOut, and a font at
-// the wanted size for the widths (the one the caller's DC holds).
-class CPlatformRasterizer final : public IGlyphRasterizer {
- public:
-  ~CPlatformRasterizer() override {
-    if (m_hFont) plat::DeleteFont(m_hFont);
-    if (m_hMeasure) plat::DeleteFont(m_hMeasure);
-  }
-  bool SelectFont(const LOGFONTA& font4x) override {
-    if (m_hFont) plat::DeleteFont(m_hFont);
-    m_hFont = plat::CreateFontIndirectA(&font4x);
-    return m_hFont != nullptr;
-  }
-  void TextOut(const GlyphTarget& work, int x, int y, const char* text, int length,
-               COLORREF colour) override {
-    if (m_hFont) plat::FontTextOutA(m_hFont, work, x, y, text, length, colour);
-  }
-  bool GetCharABCWidths(HDC, const LOGFONTA& font, UINT code, ABC* abc) override {
-    if (!m_hMeasure || std::memcmp(&m_MeasureFont, &font, sizeof font) != 0) {
-      if (m_hMeasure) plat::DeleteFont(m_hMeasure);
-      m_MeasureFont = font;
-      m_hMeasure = plat::CreateFontIndirectA(&font);
-    }
-    return m_hMeasure && plat::GetFontCharABCWidthsA(m_hMeasure, code, code, abc);
-  }
-
- private:
-  HFONT m_hFont = nullptr;
-  HFONT m_hMeasure = nullptr;
-  LOGFONTA m_MeasureFont{};
-};
-
-// --- The custom glyph composition, on 256 x 256 32-bit pictures ------------
-
-constexpr int kSide = CAntiFont::kWorkSize;
-constexpr int kRgbaPitch = kSide * 4;
-
-// An 8-bit picture read from a packed DIB, bounds checked.
-struct Plane8 {
-  const BYTE* bits = nullptr;
-  int width = 0;
-  int height = 0;  // rows as stored
-  int pitch = 0;
-};
-
 uint32_t Read32(const BYTE* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Attaches an 8-bit packed DIB: pixels after the header and its colour table.
-bool AttachPackedDib8(const BYTE* dib, DWORD size, Plane8* out) {
+// A packed DIB of 8 bits whose header, colour table and pixels lie inside its
+// size: what the custom glyph drawing can attach.
+bool IsPlane8PackedDib(const BYTE* dib, DWORD size) {
   if (!dib || size < 40) return false;
   uint32_t headerSize = Read32(dib);
   int32_t width = int32_t(Read32(dib + 4));
@@ -90,59 +47,14 @@ bool AttachPackedDib8(const BYTE* dib, DWORD size, Plane8* out) {
   uint16_t bits = uint16_t(dib[14] | dib[15] << 8);
   uint32_t used = Read32(dib + 32);
   if (headerSize < 40 || headerSize > size || bits != 8) return false;
+  if (height == INT32_MIN) return false;
   if (height < 0) height = -height;
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
-  uint32_t entries = (headerSize >= 36 && used != 0) ? used : 256;
+  uint32_t entries = used != 0 ? used : 256;
   if (entries > 256) return false;
   uint64_t offset = uint64_t(headerSize) + 4ull * entries;
   uint64_t pitch = (uint64_t(width) + 3) & ~3ull;
-  if (offset + pitch * uint64_t(height) > size) return false;
-  out->bits = dib + offset;
-  out->width = width;
-  out->height = height;
-  out->pitch = int(pitch);
-  return true;
-}
-
-// Nearest-neighbour stretch of the whole plane to w x h at (x, y) of a 32-bit
-// picture: blue, green, red = trunc(index * intensity), fourth byte 255 where
-// that is not 0. Source rows are taken in stored order.
-void StretchPlane8ToRgba(BYTE* dst, int x, int y, int w, int h, const Plane8& src, float intensity) {
-  if (w <= 0 || h <= 0) return;
-  for (int j = 0; j < h && y + j < kSide; ++j) {
-    int sy = int(double(j) * src.height / h + 0.5);
-    if (sy >= src.height) sy = src.height - 1;
-    const BYTE* in = src.bits + ptrdiff_t(sy) * src.pitch;
-    BYTE* out = dst + ptrdiff_t(y + j) * kRgbaPitch;
-    for (int i = 0; i < w && x + i < kSide; ++i) {
-      int sx = int(double(i) * src.width / w + 0.5);
-      if (sx >= src.width) sx = src.width - 1;
-      BYTE v = BYTE(float(in[sx]) * intensity);
-      BYTE* p = out + (x + i) * 4;
-      p[0] = p[1] = p[2] = v;
-      p[3] = v ? 255 : 0;
-    }
-  }
-}
-
-// Blends a w x h rectangle of src at (sx, sy) over dst at (x, y) by the
-// source's fourth byte; the two-pixel form blends all four bytes with half the
-// weight and a shift of 7.
-void AlphaBlt(BYTE* dst, int x, int y, int w, int h, const BYTE* src, int sx, int sy, bool twoPixel) {
-  for (int j = 0; j < h; ++j) {
-    BYTE* d = dst + ptrdiff_t(y + j) * kRgbaPitch + x * 4;
-    const BYTE* s = src + ptrdiff_t(sy + j) * kRgbaPitch + sx * 4;
-    for (int i = 0; i < w; ++i, d += 4, s += 4) {
-      int a = s[3];
-      if (twoPixel) {
-        int half = a >> 1;
-        for (int b = 0; b < 4; ++b) d[b] = Sat8(d[b] + (((s[b] - d[b]) * half) >> 7));
-      } else {
-        for (int b = 0; b < 3; ++b) d[b] = BYTE(d[b] + (((s[b] - d[b]) * a) >> 8));
-        d[3] = BYTE(a);
-      }
-    }
-  }
+  return offset + pitch * uint64_t(height) <= size;
 }
 
 }  // namespace
@@ -167,8 +79,14 @@ CAntiFont::CAntiFont() = default;
 CAntiFont::~CAntiFont() {
   FreeRecords();
   if (m_pCache) plat::HeapFree(Heap(), 0, m_pCache);
-  if (m_pWorkBits) plat::HeapFree(Heap(), 0, m_pWorkBits);
-  delete m_pPlatformRasterizer;
+  if (m_hMemDC) {
+    if (m_hOldFont) SelectObject(m_hMemDC, m_hOldFont);
+    if (m_hOldBitmap) SelectObject(m_hMemDC, m_hOldBitmap);
+    DeleteDC(m_hMemDC);
+  }
+  if (m_hBitmap) DeleteObject(m_hBitmap);
+  if (m_hFont) DeleteObject(m_hFont);
+  if (m_hMeasureFont) DeleteObject(m_hMeasureFont);
 }
 
 int CAntiFont::Init(HWND window, HDC dc) {
@@ -176,10 +94,17 @@ int CAntiFont::Init(HWND window, HDC dc) {
   m_hWnd = window;
   m_hDC = dc;
   m_hMsgOwner = window;
-  if (!m_pWorkBits) m_pWorkBits = static_cast<BYTE*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, kWorkBytes));
-  if (!m_pCache)
-    m_pCache = static_cast<GlyphCacheRecord*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, sizeof *m_pCache));
-  if (!m_pWorkBits || !m_pCache) return 0;
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, kWorkSize, kWorkSize, 1, 24, BI_RGB, kWorkBytes, 0, 0, 0, 0};
+  void* bits = nullptr;
+  m_hBitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_hMemDC = CreateCompatibleDC(dc);
+  m_pCache = static_cast<GlyphCacheRecord*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, sizeof *m_pCache));
+  if (!m_hBitmap || !bits || !m_hMemDC || !m_pCache) return 0;  // memory is short
+  m_pWorkBits = static_cast<BYTE*>(bits);
+  m_hOldBitmap = SelectObject(m_hMemDC, m_hBitmap);
+  SetGraphicsMode(m_hMemDC, GM_COMPATIBLE);
+  SetStretchBltMode(m_hMemDC, COLORONCOLOR);
   m_bInit = 1;
   return 1;
 }
@@ -211,21 +136,45 @@ void CAntiFont::SetFont(LOGFONTA* logfont, HDC dc) {
   }
   m_LogFont = *logfont;
   m_LogFont.lfHeight *= 4;
-  if (!m_pRasterizer && !m_pPlatformRasterizer)
-    m_pPlatformRasterizer = new (std::nothrow) CPlatformRasterizer;
-  IGlyphRasterizer* source = m_pRasterizer ? m_pRasterizer : m_pPlatformRasterizer;
-  if (source) source->SelectFont(m_LogFont);
+  if (m_pRasterizer) {
+    m_pRasterizer->SelectFont(m_LogFont);
+  } else {
+    if (m_hFont) DeleteObject(m_hFont);
+    m_hFont = CreateFontIndirectA(&m_LogFont);
+    if (m_hMemDC) {
+      if (m_hFont) {
+        HGDIOBJ old = SelectObject(m_hMemDC, m_hFont);
+        if (!m_hOldFont) m_hOldFont = old;
+      }
+      SetBkMode(m_hMemDC, TRANSPARENT);
+      SetBkColor(m_hMemDC, 0x000000);
+    }
+  }
   m_bHasFont = true;
   m_nPointSize = logfont->lfHeight;
 
   int width = 0;
   for (UINT code : {0x815Cu, 0x82A0u}) {
     ABC abc{};
-    if (!source || !source->GetCharABCWidths(dc, *logfont, code, &abc)) abc = ABC{0, 0, 0};
+    if (!MeasureWidths(dc, *logfont, code, &abc)) abc = ABC{0, 0, 0};  // a failing call: zero widths
     width = std::max(width, abc.abcA + int(abc.abcB));
   }
   if (width < m_nPointSize) width = m_nPointSize + 1;
   m_nCellWidth = std::min(width, kMaxCellWidth);
+}
+
+// GetCharABCWidths on the caller's DC. A DC that holds no font of ours (none
+// given, or its font could not be made) is measured with the font it should
+// hold: the LOGFONT at its wanted size.
+bool CAntiFont::MeasureWidths(HDC dc, const LOGFONTA& font, UINT code, ABC* abc) {
+  if (m_pRasterizer) return m_pRasterizer->GetCharABCWidths(dc, font, code, abc);
+  if (dc && IsFontObject(GetCurrentObject(dc, OBJ_FONT))) return GetCharABCWidthsA(dc, code, code, abc);
+  if (!m_hMeasureFont || std::memcmp(&m_MeasureFont, &font, sizeof font) != 0) {
+    if (m_hMeasureFont) DeleteObject(m_hMeasureFont);
+    m_MeasureFont = font;
+    m_hMeasureFont = CreateFontIndirectA(&font);
+  }
+  return m_hMeasureFont && GetFontCharABCWidthsA(m_hMeasureFont, code, code, abc);
 }
 
 DWORD CAntiFont::GetGlyph(DWORD code, const char* text, GLYPHMETRICS* info, BYTE** block) {
@@ -284,12 +233,19 @@ DWORD CAntiFont::RenderGlyph(DWORD, const char* text, GLYPHMETRICS*, DWORD size,
 }
 
 void CAntiFont::DrawOutlinedText(const char* text, int length) {
-  IGlyphRasterizer* source = m_pRasterizer ? m_pRasterizer : m_pPlatformRasterizer;
-  if (!source || length <= 0) return;
-  GlyphTarget work{m_pWorkBits, kWorkSize, kWorkSize, kWorkPitch, 3, true};
-  source->TextOut(work, -2, 0, text, length, kGreyCopy);
-  source->TextOut(work, 0, -2, text, length, kGreyCopy);
-  source->TextOut(work, 0, 0, text, length, kWhite);
+  if (length <= 0) return;
+  if (m_pRasterizer) {
+    GlyphTarget work{m_pWorkBits, kWorkSize, kWorkSize, kWorkPitch, 3, true};
+    m_pRasterizer->TextOut(work, -2, 0, text, length, kGreyCopy);
+    m_pRasterizer->TextOut(work, 0, -2, text, length, kGreyCopy);
+    m_pRasterizer->TextOut(work, 0, 0, text, length, kWhite);
+    return;
+  }
+  SetTextColor(m_hMemDC, kGreyCopy);
+  TextOutA(m_hMemDC, -2, 0, text, length);
+  TextOutA(m_hMemDC, 0, -2, text, length);
+  SetTextColor(m_hMemDC, kWhite);
+  TextOutA(m_hMemDC, 0, 0, text, length);
 }
 
 void CAntiFont::DrawCustomGlyph(BYTE second) {
@@ -305,35 +261,29 @@ void CAntiFont::DrawCustomGlyph(BYTE second) {
     dib = FindGlyphBitmapResource(name, &bytes);
     size = bytes;
   }
-  Plane8 picture;
-  if (!AttachPackedDib8(dib, size, &picture)) return;  // nothing drawn: an empty glyph
+  if (!IsPlane8PackedDib(dib, size)) return;  // nothing drawn: an empty glyph
 
-  const DWORD rgbaBytes = DWORD(kRgbaPitch) * kSide;
-  auto* a = static_cast<BYTE*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, rgbaBytes));
-  auto* b = static_cast<BYTE*>(plat::HeapAlloc(Heap(), HEAP_ZERO_MEMORY, rgbaBytes));
-  if (a && b) {
+  CBuffer picture;
+  picture.AttachPackedDib(dib);
+  CBuffer a, b, work;
+  int* mmx = GetApp()->GetMmxFlagPtr();
+  if (a.Create(nullptr, kWorkSize, kWorkSize, 32, CBuffer::CREATE_HEAP, mmx, 0) == 0 &&
+      b.Create(nullptr, kWorkSize, kWorkSize, 32, CBuffer::CREATE_HEAP, mmx, 0) == 0) {
+    work.Attach(kWorkSize, kWorkSize, 24, m_pWorkBits);
     // The square sits at the top of the bottom-up work picture: rows 256 - S
     // and on in stored order. The half-intensity copies go two pixels left
     // and two rows up, the full-intensity picture over them.
-    int s = m_LogFont.lfHeight;
-    bool twoPixel = TwoPixelPath();
-    StretchPlane8ToRgba(a, 0, kSide - s, s, s, picture, 0.5f);
-    AlphaBlt(b, 0, 0, kSide - 2, kSide, a, 2, 0, twoPixel);
-    AlphaBlt(b, 0, 2, kSide, kSide - 2, a, 0, 0, twoPixel);
-    StretchPlane8ToRgba(a, 0, kSide - s, s, s, picture, 1.0f);
-    AlphaBlt(b, 0, 0, kSide, kSide, a, 0, 0, twoPixel);
-    for (int row = 0; row < kSide; ++row) {
-      const BYTE* in = b + ptrdiff_t(row) * kRgbaPitch;
-      BYTE* out = m_pWorkBits + ptrdiff_t(row) * kWorkPitch;
-      for (int x = 0; x < kSide; ++x) {
-        out[3 * x] = in[4 * x];
-        out[3 * x + 1] = in[4 * x + 1];
-        out[3 * x + 2] = in[4 * x + 2];
-      }
-    }
+    const int s = m_LogFont.lfHeight;
+    const int sw = picture.GetWidth(), sh = picture.GetHeight();
+    a.StretchPlane8ToRgba(0, kWorkSize - s, s, s, picture, 0, 0, sw, sh, 0.5f, 0);
+    b.AlphaBlt(0, 0, kWorkSize - 2, kWorkSize, a, 2, 0);
+    b.AlphaBlt(0, 2, kWorkSize, kWorkSize - 2, a, 0, 0);
+    a.StretchPlane8ToRgba(0, kWorkSize - s, s, s, picture, 0, 0, sw, sh, 1.0f, 0);
+    b.AlphaBlt(0, 0, kWorkSize, kWorkSize, a, 0, 0);
+    work.CopyRgbaToRgb(0, 0, kWorkSize, kWorkSize, b, 0, 0);
   }
-  if (a) plat::HeapFree(Heap(), 0, a);
-  if (b) plat::HeapFree(Heap(), 0, b);
+  a.Destroy();
+  b.Destroy();
 }
 
 void CAntiFont::Reduce(BYTE* block, DWORD size) const {

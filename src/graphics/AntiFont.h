@@ -59,6 +59,8 @@ class CAntiFont {
   // LOGFONT is changed to match; a height of 0 or less is refused.
   void SetFont(LOGFONTA* logfont, HDC dc);
   int GetPointSize() const { return m_nPointSize; }
+  // The current LOGFONT, its height four times the wanted one.
+  const LOGFONTA* GetLogFont() const { return &m_LogFont; }
   int GetCellWidth() const { return m_nCellWidth; }
 
   // The cached coverage block of a character (rendered on a miss); returns
@@ -82,7 +84,8 @@ class CAntiFont {
   int GetBlockWidth() const { return (m_nCellWidth + 7) & ~7; }
   int GetBlockHeight() const { return (m_nPointSize + 7) & ~7; }
 
-  // Seams: the glyph source (null: the platform's fonts) and the lookup of
+  // Seams: the glyph source (null: the platform's fonts through the work
+  // picture's device context) and the lookup of
   // the custom glyph pictures (null: the embedded resources).
   void SetRasterizer(IGlyphRasterizer* rasterizer);
   using ResourceLookup = const BYTE* (*)(const char* name, DWORD* size);
@@ -99,22 +102,29 @@ class CAntiFont {
   void DrawOutlinedText(const char* text, int length);
   void DrawCustomGlyph(BYTE second);
   void Reduce(BYTE* block, DWORD size) const;
+  bool MeasureWidths(HDC dc, const LOGFONTA& font, UINT code, ABC* abc);
   bool SameFont(const LOGFONTA& lf) const;
   void FreeRecords();
 
   HWND m_hWnd = nullptr;
   HDC m_hDC = nullptr;
-  HWND m_hMsgOwner = nullptr;  // owner of the size message
+  HWND m_hMsgOwner = nullptr;   // owner of the size message
+  HBITMAP m_hBitmap = nullptr;  // the work DIB section
+  HGDIOBJ m_hOldBitmap = nullptr;
+  HDC m_hMemDC = nullptr;
   BYTE* m_pWorkBits = nullptr;
-  bool m_bHasFont = false;
+  HFONT m_hFont = nullptr;  // four times the wanted height
+  HGDIOBJ m_hOldFont = nullptr;
   LOGFONTA m_LogFont{};  // height four times the wanted one
   int m_nPointSize = 0;
   int m_nCellWidth = 0;
   int m_bInit = 0;
   GlyphCacheRecord* m_pCache = nullptr;  // sentinel; next heads the list
 
+  bool m_bHasFont = false;
+  HFONT m_hMeasureFont = nullptr;  // the wanted size, for a DC that holds no font
+  LOGFONTA m_MeasureFont{};
   IGlyphRasterizer* m_pRasterizer = nullptr;
-  IGlyphRasterizer* m_pPlatformRasterizer = nullptr;
   ResourceLookup m_pResourceLookup = nullptr;
 };
 

@@ -77,7 +77,11 @@ struct Rendered {
 
 }  // namespace
 
+constexpr uint32_t kFontMagic = 0x544E4F46u;  // "FONT"
+
 struct HFONT__ {
+  GdiObjectHeader header;  // first: the GDI layer selects and deletes fonts through it
+  uint32_t magic;
   LOGFONTA lf;
   glyphcfg::FaceFile file;
   FT_Face face = nullptr;
@@ -228,7 +232,22 @@ std::string FaceName(const LOGFONTA& lf) {
   return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
 }
 
+void DestroyFont(GdiObjectHeader* self) {
+  auto* font = reinterpret_cast<HFONT__*>(self);
+  FontLibrary& lib = Library();
+  std::lock_guard<std::recursive_mutex> guard(lib.lock);
+  font->magic = 0;
+  if (font->size) FT_Done_Size(font->size);
+  delete font;
+}
+
 }  // namespace
+
+bool IsFontObject(HGDIOBJ object) {
+  auto* h = static_cast<GdiObjectHeader*>(object);
+  return h && h->type == OBJ_FONT && h->destroy == &DestroyFont &&
+         reinterpret_cast<HFONT__*>(h)->magic == kFontMagic;
+}
 
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   if (!lf) return nullptr;
@@ -242,6 +261,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   if (!face) return nullptr;
   auto* f = new (std::nothrow) HFONT__;
   if (!f) return nullptr;
+  f->header = GdiObjectHeader{OBJ_FONT, &DestroyFont};
+  f->magic = kFontMagic;
   f->lf = *lf;
   f->file = file;
   f->face = face;
@@ -297,14 +318,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   return f;
 }
 
-BOOL DeleteFont(HFONT font) {
-  if (!font) return FALSE;
-  FontLibrary& lib = Library();
-  std::lock_guard<std::recursive_mutex> guard(lib.lock);
-  FT_Done_Size(font->size);
-  delete font;
-  return TRUE;
-}
+BOOL DeleteFont(HFONT font) { return IsFontObject(font) ? DeleteObject(font) : FALSE; }
 
 BOOL GetFontTextMetricsA(HFONT f, TEXTMETRICA* tm) {
   if (!f || !tm) return FALSE;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/wintypes.h"
 
 namespace plat {
@@ -103,12 +104,14 @@ constexpr UINT GGO_GRAY2_BITMAP = 4;
 constexpr UINT GGO_GRAY4_BITMAP = 5;
 constexpr UINT GGO_GRAY8_BITMAP = 6;
 constexpr DWORD GDI_ERROR = 0xFFFFFFFFu;
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
 
 // Creates a font; null when no face at all can be loaded. Safe on any thread.
+// A font is a GDI object (OBJ_FONT): it can be selected into a device context
+// and is freed by DeleteObject or DeleteFont.
 HFONT CreateFontIndirectA(const LOGFONTA* lf);
 BOOL DeleteFont(HFONT font);
+// True for a font made by CreateFontIndirectA and not yet deleted.
+bool IsFontObject(HGDIOBJ object);
 
 // The metrics GetTextMetrics gives for the font.
 BOOL GetFontTextMetricsA(HFONT font, TEXTMETRICA* tm);
@@ -145,6 +148,17 @@ struct GlyphTarget {
 // others are left alone; clipped to the target. Monochrome: no smoothing.
 BOOL FontTextOutA(HFONT font, const GlyphTarget& target, int x, int y, LPCSTR text, int length,
                   COLORREF colour);
+
+// The text calls on a device context: the font selected into it, its text
+// colour, background colour and mode; TextOutA draws into the DIB section (24
+// or 32 bits) selected into a memory DC. They fail when the DC has no font or
+// TextOutA finds no such picture.
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm);
+BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, ABC* abc);
+DWORD GetGlyphOutlineA(HDC dc, UINT code, UINT format, GLYPHMETRICS* gm, DWORD bufferSize, LPVOID buffer,
+                       const MAT2* matrix);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 
 // The file the font's face was loaded from (UTF-8), for diagnostics and tests.
 std::string GetFontFilePath(HFONT font);

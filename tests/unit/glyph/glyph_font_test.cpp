@@ -161,6 +161,78 @@ TEST(GlyphService, MetricsOfThePinnedFont) {
   plat::DeleteFont(f);
 }
 
+// A memory DC with a DIB section of w x h at `bits` bits selected (top-down
+// when height is negative).
+struct MemoryDc {
+  plat::HDC dc = nullptr;
+  plat::HBITMAP bitmap = nullptr;
+  plat::HGDIOBJ old = nullptr;
+  BYTE* bits = nullptr;
+  MemoryDc(int w, int h, int bitCount) {
+    plat::BITMAPINFO info{};
+    info.bmiHeader = plat::BITMAPINFOHEADER{40, w, h, 1, plat::WORD(bitCount), plat::BI_RGB, 0, 0, 0, 0, 0};
+    void* p = nullptr;
+    bitmap = plat::CreateDIBSection(nullptr, &info, plat::DIB_RGB_COLORS, &p, nullptr, 0);
+    bits = static_cast<BYTE*>(p);
+    dc = plat::CreateCompatibleDC(nullptr);
+    old = plat::SelectObject(dc, bitmap);
+  }
+  ~MemoryDc() {
+    plat::SelectObject(dc, old);
+    plat::DeleteDC(dc);
+    plat::DeleteObject(bitmap);
+  }
+};
+
+TEST(GlyphService, TextCallsOnADeviceContext) {
+  REQUIRE_JAPANESE_FONT();
+  MemoryDc mem(64, -32, 32);
+  std::memset(mem.bits, 0x11, 64 * 32 * 4);
+  EXPECT_FALSE(plat::TextOutA(mem.dc, 0, 0, "A", 1));  // no font selected yet
+  plat::TEXTMETRICA tm{};
+  EXPECT_FALSE(plat::GetTextMetricsA(mem.dc, &tm));
+  plat::HFONT font = MakeFont(kMsGothic, 24);
+  ASSERT_TRUE(plat::IsFontObject(font));
+  plat::HGDIOBJ oldFont = plat::SelectObject(mem.dc, font);
+  ASSERT_TRUE(plat::GetTextMetricsA(mem.dc, &tm));
+  EXPECT_EQ(tm.tmHeight, 24);
+
+  // Transparent: only ink is written, in the text colour.
+  plat::SetBkMode(mem.dc, plat::TRANSPARENT);
+  plat::SetTextColor(mem.dc, RGB(0x10, 0x20, 0x30));
+  ASSERT_TRUE(plat::TextOutA(mem.dc, 2, 2, "\x82\xa0", 2));
+  int ink = 0, untouched = 0;
+  for (int i = 0; i < 64 * 32; ++i) {
+    const BYTE* p = mem.bits + i * 4;
+    if (p[0] == 0x30 && p[1] == 0x20 && p[2] == 0x10 && p[3] == 0)
+      ++ink;
+    else if (p[0] == 0x11 && p[1] == 0x11 && p[2] == 0x11 && p[3] == 0x11)
+      ++untouched;
+  }
+  EXPECT_GT(ink, 40);
+  EXPECT_EQ(ink + untouched, 64 * 32);
+
+  // Opaque: the character's cell takes the background colour first.
+  plat::SetBkMode(mem.dc, plat::OPAQUE);
+  plat::SetBkColor(mem.dc, RGB(0, 0, 0xFF));
+  ASSERT_TRUE(plat::TextOutA(mem.dc, 30, 0, "\x81\x40", 2));  // full-width space: the cell only
+  EXPECT_EQ(mem.bits[(5 * 64 + 40) * 4 + 0], 0xFF);
+  EXPECT_EQ(mem.bits[(5 * 64 + 40) * 4 + 2], 0x00);
+  EXPECT_EQ(mem.bits[(5 * 64 + 29) * 4 + 0], 0x11);
+
+  plat::ABC abc{};
+  ASSERT_TRUE(plat::GetCharABCWidthsA(mem.dc, 0x82A0, 0x82A0, &abc));
+  EXPECT_GT(abc.abcB, 15u);
+  plat::SIZE extent{};
+  ASSERT_TRUE(plat::GetTextExtentPoint32A(mem.dc, "AB", 2, &extent));
+  EXPECT_EQ(extent.cy, 24);
+  plat::GLYPHMETRICS gm{};
+  EXPECT_NE(plat::GetGlyphOutlineA(mem.dc, 0x81A1, plat::GGO_GRAY4_BITMAP, &gm, 0, nullptr, nullptr),
+            plat::GDI_ERROR);
+  plat::SelectObject(mem.dc, oldFont);
+  EXPECT_TRUE(plat::DeleteObject(font));
+}
+
 class RealFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -236,6 +308,22 @@ TEST_F(RealFontTest, KnownCharactersHaveTheirShapes) {
   // Drawing again from scratch gives the same bytes.
   font.ClearCache();
   EXPECT_EQ(Glyph("\x82\xa0"), a);
+}
+
+TEST_F(RealFontTest, WidthsComeFromTheCallersDeviceContext) {
+  REQUIRE_JAPANESE_FONT();
+  // The DC holds a font twice as large as the LOGFONT handed in: its widths count.
+  MemoryDc mem(8, 8, 24);
+  plat::HFONT big = MakeFont(kMsGothic, 48, 700);
+  plat::HGDIOBJ old = plat::SelectObject(mem.dc, big);
+  zel::CAntiFont other;
+  ASSERT_EQ(other.Init(nullptr, mem.dc), 1);
+  LOGFONTA small = Font(24);
+  other.SetFont(&small, mem.dc);
+  EXPECT_GT(other.GetCellWidth(), 40);
+  EXPECT_EQ(other.GetPointSize(), 24);
+  plat::SelectObject(mem.dc, old);
+  plat::DeleteObject(big);
 }
 
 TEST_F(RealFontTest, CellWidthOfThePinnedFont) {
