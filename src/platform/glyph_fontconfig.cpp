@@ -35,7 +35,6 @@ Config& TheConfig() {
 FcConfig* GetConfigLocked(Config& c) {
   if (c.tried) return c.config;
   c.tried = true;
-  FcInit();
   FcConfig* config = FcInitLoadConfig();
   if (!config) {
     std::fprintf(stderr, "zel: fontconfig could not load its configuration; no text can be drawn\n");
