@@ -110,7 +110,7 @@ constexpr DWORD GDI_ERROR = 0xFFFFFFFFu;
 // and is freed by DeleteObject or DeleteFont.
 HFONT CreateFontIndirectA(const LOGFONTA* lf);
 BOOL DeleteFont(HFONT font);
-// True for a font made by CreateFontIndirectA and not yet deleted.
+// True for a font made by CreateFontIndirectA (the object header and tag match).
 bool IsFontObject(HGDIOBJ object);
 
 // The metrics GetTextMetrics gives for the font.
