@@ -553,6 +553,7 @@ void ExecuteScriptLine(CScriptFrame* frame) {
   RequestFrameRepeat(1);
   if (IsScriptHalted()) {
     RequestFrameRepeat(0);
+    g_runLength = 0;
     return;
   }
   CScriptNode* node = NextLineOf(frame);
