@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,12 @@ class ExecTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_dir = pattern;
     std::filesystem::create_directory(m_dir + "/txt");
+    Fresh();
+  }
+
+  // Empty tables with the predefined names, one message window, no boxes.
+  void Fresh() {
+    Reset();
     ScriptHost.pszProgramDir = m_dir.c_str();
     ASSERT_TRUE(InitScriptBuffers());
     AppendPredefinedScriptNames();
@@ -66,8 +73,12 @@ class ExecTest : public ::testing::Test {
 
   // Writes file START with a START section around the body and loads it. The
   // first line run is the second after the label, so a "nop" line goes first.
-  void Load(const std::vector<std::string>& body, const std::vector<std::string>& after = {}) {
-    std::vector<std::string> lines = {"::START", "nop"};
+  // Lines of `before` (macro definitions, say) come ahead of the label.
+  void Load(const std::vector<std::string>& body, const std::vector<std::string>& after = {},
+            const std::vector<std::string>& before = {}) {
+    std::vector<std::string> lines = before;
+    lines.push_back("::START");
+    lines.push_back("nop");
     lines.insert(lines.end(), body.begin(), body.end());
     lines.push_back("::END");
     lines.insert(lines.end(), after.begin(), after.end());
