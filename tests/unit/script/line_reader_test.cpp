@@ -94,6 +94,7 @@ TEST_F(LineReaderTest, TextLines) {
       {"name alone in mode 2", "[アキラ]\r\n「……」\r\n", 2, {"[アキラ]「……」"}, {}},
       {"name with a comment after it", "[アキラ] # c\r\n「あ」\r\n", 0, {"[アキラ]「あ」"}, {}},
       {"name with a variable", "[\\swho]「あ」\r\n", 0, {"[\\swho]「あ」"}, {}},
+      {"second byte '[' is no name", "ルーク「ー」\r\n[ルーク]ー\r\n", 0, {"ルーク「ー」", "[ルーク]ー"}, {}},
       {"name whose character ends in ']'", "[\x83\x5D]「あ」\r\n", 0, {"[\x83\x5D]「あ」"}, {}},
   };
   for (const ReaderCase& c : cases) {
