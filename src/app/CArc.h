@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "app/CFileHandle.h"
 #include "app/common.h"
@@ -82,7 +81,7 @@ class CArc {
   DWORD m_dwDataBase = 0;
   DWORD m_dwIndexSize = 0;
   CFileHandle* m_pFile = nullptr;
-  std::vector<uint8_t> m_index;
+  BYTE* m_pIndex = nullptr;  // index-size bytes from the process heap, kept while closed
   int m_nLastHit = -1;
   DWORD m_dwChunk = 0;  // 0 means 32768
   std::string m_strPath;
