@@ -1,5 +1,7 @@
 #include "graphics/AbmDecoder.h"
 
+#include "graphics/Buffer.h"
+
 namespace zel {
 
 namespace {
@@ -201,6 +203,12 @@ int DecodeAbmToPixels(const BYTE* file, size_t size, BYTE* pixels, LONG width, L
     status = DecodePaletteRleToRgba(data, dataSize, palette, pixels, count);
   }
   return status == RLE_COMPLETE ? 1 : 0;
+}
+
+int DecodeAbm(const BYTE* file, size_t size, CBuffer* dest) {
+  if (!dest || !dest->GetBits() || dest->GetBitCount() != 32) return 0;
+  if (dest->GetPitch() != static_cast<UINT>(dest->GetWidth()) * 4) return 0;
+  return DecodeAbmToPixels(file, size, dest->GetBits(), dest->GetWidth(), dest->GetHeight());
 }
 
 }  // namespace zel

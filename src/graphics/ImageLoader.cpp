@@ -6,13 +6,11 @@
 #include "app/CArc.h"
 #include "app/CFileHandle.h"
 #include "app/HuffDecode.h"
+#include "graphics/ImageRecordFilter.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 
 namespace zel {
-
-// Colour filters of the pixel kernels.
-void ApplyColorFilter(CImageRecord* rec, int n);
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "graphics/AbmDecoder.h"
 #include "graphics/BmpDecoder.h"
+#include "graphics/Buffer.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MskDecoder.h"
 
@@ -120,22 +121,10 @@ bool DecodeFrameStrip(CImageRecord* rec, const BYTE* file, size_t size, const An
   return true;
 }
 
-// Zeroes the part of rectangle (x, y, w, h) that lies inside a fw x fh block.
-void ClearClipped(BYTE* block, LONG fw, LONG fh, LONG x, LONG y, LONG w, LONG h) {
-  int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + w, fw);
-  int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + h, fh);
-  if (x0 >= x1) return;
-  for (int64_t r = y0; r < y1; r++) memset(block + (r * fw + x0) * 4, 0, static_cast<size_t>(x1 - x0) * 4);
-}
-
-// Copies the part of frame 0 (fw x fh) under rectangle (x, y, w, h) into a w x h block.
-void CropClipped(BYTE* dst, const BYTE* frame, LONG fw, LONG fh, LONG x, LONG y, LONG w, LONG h) {
-  int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + w, fw);
-  int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + h, fh);
-  if (x0 >= x1) return;
-  for (int64_t r = y0; r < y1; r++)
-    memcpy(dst + ((r - y) * w + (x0 - x)) * 4, frame + (r * fw + x0) * 4, static_cast<size_t>(x1 - x0) * 4);
-}
+// A w x h 32-bit block as a buffer for the clipped copies and clears.
+struct BlockBuffer : CBuffer {
+  BlockBuffer(BYTE* block, LONG w, LONG h) { Attach(w, h, 32, block); }
+};
 
 constexpr size_t kPartHeaderSize = 17;  // x, y, w, h (i32) and the group byte
 
@@ -183,6 +172,9 @@ bool DecodeParts(CImageRecord* rec, const BYTE* file, size_t size, const AnimHea
   rec->ppFrames[F + G - 1] = static_cast<BYTE*>(ImageTableEnd());
   rec->wFrames = static_cast<WORD>(F);
   rec->wGroups = static_cast<WORD>(G);
+  rec->pwFrameGroup = reinterpret_cast<WORD*>(AllocImageBlock(sizeof(WORD) * F));
+  if (!rec->pwFrameGroup) return false;
+  for (int i = 0; i < F; i++) rec->pwFrameGroup[i] = static_cast<WORD>(frames[i].group);
 
   for (int i = 0; i < F; i++) {
     const Frame& fr = frames[i];
@@ -203,7 +195,8 @@ bool DecodeParts(CImageRecord* rec, const BYTE* file, size_t size, const AnimHea
     BYTE* crop = AllocImageBlock(static_cast<DWORD>(static_cast<size_t>(gw[j]) * gh[j] * 4));
     rec->ppFrames[F + j - 1] = crop;
     if (!crop) return false;
-    CropClipped(crop, rec->ppFrames[0], frames[0].w, frames[0].h, gx[j], gy[j], gw[j], gh[j]);
+    BlockBuffer(crop, gw[j], gh[j])
+        .Copy(0, 0, gw[j], gh[j], BlockBuffer(rec->ppFrames[0], frames[0].w, frames[0].h), gx[j], gy[j]);
   }
 
   if (!CopyAnimBlock(rec, file, anim)) return false;
@@ -222,7 +215,7 @@ bool DecodeParts(CImageRecord* rec, const BYTE* file, size_t size, const AnimHea
     if (j == 3) continue;
     for (int k = 0, n = ReadU16(r0 + 2); k < n; k++) {
       int v = ReadU16(r0 + 4 + 2 * k);
-      ClearClipped(rec->ppFrames[v], frames[v].w, frames[v].h, gx[j], gy[j], gw[j], gh[j]);
+      BlockBuffer(rec->ppFrames[v], frames[v].w, frames[v].h).ClearRect(gx[j], gy[j], gw[j], gh[j]);
     }
   }
   for (int j = 0; j < G; j++) {

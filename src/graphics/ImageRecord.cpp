@@ -87,7 +87,11 @@ static void FreeTable(T**& table) {
   table = nullptr;
 }
 
-void FreeImageFrames(CImageRecord* rec) { FreeTable(rec->ppFrames); }
+void FreeImageFrames(CImageRecord* rec) {
+  FreeTable(rec->ppFrames);
+  FreeImageBlock(rec->pwFrameGroup);
+  rec->pwFrameGroup = nullptr;
+}
 void FreeImageGroups(CImageRecord* rec) { FreeTable(rec->ppGroups); }
 
 void FreeImageRecordBlocks(CImageRecord* rec) {

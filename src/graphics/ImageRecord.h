@@ -53,6 +53,7 @@ struct CImageRecord {
   WORD wFrames, wGroups, wAnimNo, wCurFrame;
   CImageGroup** ppGroups;  // format 2: one record per group, then the end marker
   BYTE** ppFrames;         // format 2: one block per frame, one crop per group >= 1, then the end
+  WORD* pwFrameGroup;      // format 2: the group of each frame (its block has the group's size)
   // Capacities of the blocks above, in bytes. A block is reused only when its
   // recorded size holds the new picture; code that replaces a block sets its size.
   DWORD dwPixelBytes;
@@ -81,6 +82,7 @@ BYTE* GetImageFrame(const CImageRecord* rec, int i, int sub);
 // Format 2: group n's record (its rectangle at dwX..dwH); null otherwise.
 CImageGroup* GetImageGroupRect(const CImageRecord* rec, int n);
 
+// Frees the frame table (and the frames' group numbers).
 void FreeImageFrames(CImageRecord* rec);
 void FreeImageGroups(CImageRecord* rec);
 // Frees every block of the record (palette, pixels, alpha, animation, tables).

@@ -1,6 +1,6 @@
 #include "graphics/MskDecoder.h"
 
-#include <vector>
+#include "graphics/Buffer.h"
 
 namespace zel {
 
@@ -9,28 +9,16 @@ bool IsRulePicture(const PictureHeader& hdr) {
   return hdr.nFormat == -8 && hdr.lWidth == kRuleWidth && hdr.lAbsHeight == kRuleHeight;
 }
 
-// Nearest-neighbour source index of destination index i (of n) over m source
-// entries: trunc(i * m / n + 0.5), held at the last entry.
-static size_t NearestIndex(LONG i, LONG n, LONG m) {
-  LONG s = static_cast<LONG>(static_cast<double>(i) * m / n + 0.5);
-  return static_cast<size_t>(s < m ? s : m - 1);
-}
-
 bool DecodeRuleBmp(const BYTE* file, size_t size, const PictureHeader& hdr, BYTE* plane) {
   if (hdr.nFormat != 8 || !BmpRowsFit(hdr, size, 1)) return false;
   memset(plane, 0, static_cast<size_t>(kRuleWidth) * kRuleHeight);
   if (hdr.lWidth == kRuleWidth && hdr.lAbsHeight == kRuleHeight)
     return DecodeBmpIndexed(file, size, hdr, plane);
-  size_t rowBytes = BmpRowBytes(hdr.lWidth, 1);
-  std::vector<size_t> cols(kRuleWidth);
-  for (LONG i = 0; i < kRuleWidth; i++) cols[i] = NearestIndex(i, kRuleWidth, hdr.lWidth);
-  const BYTE* bits = file + hdr.dwOffBits;
-  for (LONG j = 0; j < kRuleHeight; j++) {
-    size_t r = NearestIndex(j, kRuleHeight, hdr.lAbsHeight);
-    const BYTE* src = bits + rowBytes * (hdr.lAbsHeight - 1 - r);  // stored bottom-up
-    BYTE* dst = plane + static_cast<size_t>(kRuleWidth) * j;
-    for (LONG i = 0; i < kRuleWidth; i++) dst[i] = src[cols[i]];
-  }
+  // The file's rows (padded to 4 bytes, as an 8-bit buffer's are), stored bottom-up.
+  CBuffer src, dst;
+  src.Attach(hdr.lWidth, hdr.lAbsHeight, 8, const_cast<BYTE*>(file + hdr.dwOffBits));
+  dst.Attach(kRuleWidth, kRuleHeight, 8, plane);
+  dst.StretchPlane8(0, 0, kRuleWidth, kRuleHeight, src, 0, 0, hdr.lWidth, hdr.lAbsHeight, 1);
   return true;
 }
 

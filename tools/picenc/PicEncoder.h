@@ -1,15 +1,17 @@
 // The project's picture encoder: writes every picture format the engine reads
 // (.bmp of 8 and 24 bits, .abm codes -8, 32, 1, 2, 3, rule pictures and packed
-// .dat files). Header-only so that the tests and the demo builder can use it.
+// .dat files). Header-only so that the tests and the demo builder can use it;
+// links with the engine library for the Huffman packer.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "app/HuffEncode.h"
 
 namespace picenc {
 
@@ -334,77 +336,9 @@ inline RgbaImage MakeDeltaFrame(const RgbaImage& base, const RgbaImage& frame) {
 }
 
 // ---------------------------------------------------------------------------
-// Packed .dat: u32 unpacked length, then one bit stream (most significant bit
-// first): the code tree in preorder (1 = inner node, then its 0- and 1-branch;
-// 0 = leaf, then 8 bits of its byte), then the code of every byte.
+// Packed .dat: the whole file Huffman-packed (u32 unpacked length, then the
+// code tree and the codes in one bit stream).
 
-namespace detail {
-struct BitWriter {
-  Bytes& out;
-  int used = 8;
-  void Bit(int b) {
-    if (used == 8) out.push_back(0), used = 0;
-    if (b) out.back() |= static_cast<uint8_t>(0x80 >> used);
-    used++;
-  }
-  void Bits(uint32_t v, int n) {
-    for (int i = n - 1; i >= 0; i--) Bit((v >> i) & 1);
-  }
-};
-struct Node {
-  uint64_t weight;
-  int leaf;  // byte value, or -1 for an inner node
-  int zero, one;
-};
-inline void WriteTree(const std::vector<Node>& nodes, int n, BitWriter& bw, std::vector<std::string>& codes,
-                      std::string& path) {
-  const Node& node = nodes[n];
-  if (node.leaf >= 0) {
-    bw.Bit(0);
-    bw.Bits(static_cast<uint32_t>(node.leaf), 8);
-    codes[node.leaf] = path;
-    return;
-  }
-  bw.Bit(1);
-  path.push_back('0');
-  WriteTree(nodes, node.zero, bw, codes, path);
-  path.back() = '1';
-  WriteTree(nodes, node.one, bw, codes, path);
-  path.pop_back();
-}
-}  // namespace detail
-
-inline Bytes PackDat(const Bytes& data) {
-  Bytes out;
-  PutU32(out, static_cast<uint32_t>(data.size()));
-  std::array<uint64_t, 256> freq{};
-  for (uint8_t b : data) freq[b]++;
-  std::vector<detail::Node> nodes;
-  std::multimap<uint64_t, int> queue;
-  for (int v = 0; v < 256; v++)
-    if (freq[v]) {
-      queue.emplace(freq[v], static_cast<int>(nodes.size()));
-      nodes.push_back({freq[v], v, -1, -1});
-    }
-  if (nodes.empty()) nodes.push_back({0, 0, -1, -1}), queue.emplace(0, 0);  // n = 0: a single leaf
-  while (queue.size() > 1) {
-    auto a = queue.begin();
-    int na = a->second;
-    queue.erase(a);
-    auto b = queue.begin();
-    int nb = b->second;
-    queue.erase(b);
-    uint64_t w = nodes[na].weight + nodes[nb].weight;
-    queue.emplace(w, static_cast<int>(nodes.size()));
-    nodes.push_back({w, -1, na, nb});
-  }
-  detail::BitWriter bw{out};
-  std::vector<std::string> codes(256);
-  std::string path;
-  detail::WriteTree(nodes, queue.begin()->second, bw, codes, path);
-  for (uint8_t b : data)
-    for (char c : codes[b]) bw.Bit(c == '1');
-  return out;
-}
+inline Bytes PackDat(const Bytes& data) { return zel::HuffEncode(data); }
 
 }  // namespace picenc

@@ -44,7 +44,9 @@ bool WriteFileBytes(const std::string& path, const Bytes& data) {
   return static_cast<bool>(out);
 }
 
-uint32_t U32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24; }
+uint32_t U32(const Bytes& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
+}
 
 bool ReadBmp(const Bytes& f, RgbaImage* img, std::string* err) {
   if (f.size() < 54 || U32(f, 14) < 40) return *err = "not a BMP with a 40-byte header", false;
@@ -56,10 +58,12 @@ bool ReadBmp(const Bytes& f, RgbaImage* img, std::string* err) {
     return *err = "only 8, 24 and 32-bit BMPs are read", false;
   int ah = h < 0 ? -h : h;
   size_t bpp = static_cast<size_t>(bits / 8), row = (bpp * w + 3) & ~size_t{3};
-  if (off > f.size() || (f.size() - off) / row < static_cast<size_t>(ah)) return *err = "BMP rows past the end", false;
+  if (off > f.size() || (f.size() - off) / row < static_cast<size_t>(ah))
+    return *err = "BMP rows past the end", false;
   uint32_t entries = used ? used : 256;
   size_t pal = 14 + headerSize;
-  if (bits == 8 && (entries > 256 || pal + 4 * entries > f.size())) return *err = "BMP palette past the end", false;
+  if (bits == 8 && (entries > 256 || pal + 4 * entries > f.size()))
+    return *err = "BMP palette past the end", false;
   *img = RgbaImage(w, ah);
   for (int y = 0; y < ah; y++) {
     const uint8_t* s = &f[off + row * (h > 0 ? ah - 1 - y : y)];
@@ -101,7 +105,8 @@ bool ReadNetpbm(const Bytes& f, RgbaImage* img, std::string* err) {
   } else {
     w = std::stoi(token()), h = std::stoi(token()), maxval = std::stoi(token());
   }
-  if (w <= 0 || h <= 0 || maxval != 255 || depth < 1 || depth > 4) return *err = "unsupported netpbm header", false;
+  if (w <= 0 || h <= 0 || maxval != 255 || depth < 1 || depth > 4)
+    return *err = "unsupported netpbm header", false;
   if (f.size() - pos < static_cast<size_t>(w) * h * depth) return *err = "netpbm pixels past the end", false;
   *img = RgbaImage(w, h);
   const uint8_t* s = &f[pos];

@@ -7,23 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../../../tools/picenc/PicEncoder.h"
-#include "graphics/ImageLoader.h"
-#include "graphics/ImageRecord.h"
+#include "picture_test_util.h"
 
 using namespace zel;
-using picenc::Bytes;
-using picenc::RgbaImage;
+using namespace pt;
 
 namespace {
-
-// A zeroed record whose blocks are freed at the end.
-struct Record {
-  CImageRecord r{};
-  ~Record() { FreeImageRecordBlocks(&r); }
-  CImageRecord* operator->() { return &r; }
-  CImageRecord* get() { return &r; }
-};
 
 int Decode(Record& rec, const Bytes& file, int mode = 1, int promote = 1) {
   strcpy(rec->szName, "old");
@@ -31,35 +20,6 @@ int Decode(Record& rec, const Bytes& file, int mode = 1, int promote = 1) {
   if (ok) strcpy(rec->szName, "new");
   return ok;
 }
-
-// Colourful test picture; alpha by pattern: 0 opaque, 1 all classes.
-RgbaImage Pattern(int w, int h, int seed, bool withAlpha) {
-  RgbaImage img(w, h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      uint8_t a = 255;
-      if (withAlpha) a = (x + y) % 4 == 0 ? 0 : (x + y) % 4 == 1 ? static_cast<uint8_t>(17 * x + y + 1) : 255;
-      if (a == 0)
-        img.Set(x, y, 0, 0, 0, 0);
-      else
-        img.Set(x, y, static_cast<uint8_t>(x * 3 + seed), static_cast<uint8_t>(y * 5 + seed),
-                static_cast<uint8_t>(x ^ y ^ seed), a);
-    }
-  return img;
-}
-
-picenc::IndexedImage IndexedPattern(int w, int h, bool withAlpha) {
-  picenc::IndexedImage img(w, h);
-  for (int i = 0; i < 256; i++)
-    img.SetPalette(i, static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3));
-  for (size_t i = 0; i < img.index.size(); i++) {
-    img.alpha[i] = withAlpha ? (i % 5 == 0 ? 0 : i % 5 == 1 ? 128 : 255) : 255;
-    img.index[i] = img.alpha[i] ? static_cast<uint8_t>(i * 7 + 1) : 0;
-  }
-  return img;
-}
-
-Bytes Pixels(const CImageRecord* r, size_t bytes) { return Bytes(r->pPixels, r->pPixels + bytes); }
 
 }  // namespace
 
