@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tools/picenc/PicEncoder.h"
+#include "app/HuffDecode.h"
 #include "graphics/AbmDecoder.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/ImageRecord.h"
@@ -65,6 +66,21 @@ void BM_DecodeAbmPaletteAlpha(benchmark::State& state) {
 void BM_DecodeBmp24(benchmark::State& state) { DecodeLoop(state, picenc::EncodeBmp24(Picture(false)), 1); }
 void BM_DecodeBmp8Promoted(benchmark::State& state) { DecodeLoop(state, picenc::EncodeBmp8(Indexed()), 1); }
 
+// A packed .dat: unpacking into the load buffer, then the decode.
+void BM_UnpackAndDecodeDat(benchmark::State& state) {
+  Bytes file = picenc::EncodeAbm32(Picture(true));
+  Bytes packed = picenc::PackDat(file);
+  std::vector<uint8_t> load(file.size());
+  zel::CImageRecord rec{};
+  for (auto _ : state) {
+    int n = zel::HuffDecode(load.data(), static_cast<zel::DWORD>(load.size()), packed.data(),
+                            static_cast<zel::DWORD>(packed.size()));
+    benchmark::DoNotOptimize(zel::DecodeImageFile(&rec, load.data(), static_cast<size_t>(n), 1, 1));
+  }
+  state.SetItemsProcessed(state.iterations() * 800 * 600);
+  zel::FreeImageRecordBlocks(&rec);
+}
+
 // DecodeAbm's path: straight into a 32-bit picture.
 void BM_DecodeAbmToPixels(benchmark::State& state) {
   Bytes file = picenc::EncodeAbm32(Picture(true));
@@ -81,4 +97,5 @@ BENCHMARK(BM_DecodeAbm32Opaque)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeAbmPaletteAlpha)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeBmp24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeBmp8Promoted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnpackAndDecodeDat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeAbmToPixels)->Unit(benchmark::kMicrosecond);
