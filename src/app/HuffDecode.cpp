@@ -1,5 +1,6 @@
-// Decoding goes by table: the first kTableBits bits of a code index a table
-// that gives the leaf and its code length, or the inner node reached after
+// Decoding goes by table: the next kTableBits bits of the stream index a table
+// that gives the one or two whole codes they begin with (their bytes and bit
+// count), or, for a code longer than the table, the inner node reached after
 // kTableBits bits, from where the walk goes on bit by bit. Short streams skip
 // the table and walk the tree bit by bit.
 #include "app/HuffDecode.h"
@@ -10,7 +11,7 @@
 namespace zel {
 namespace {
 
-constexpr int kTableBits = 11;
+constexpr int kTableBits = 12;           // 16 KiB of table: stays in the first-level cache
 constexpr DWORD kTableMinOutput = 1024;  // below this, building the table costs more than it saves
 constexpr int kFirstInner = 256;
 constexpr int kNodeLimit = 511;  // inner nodes are 256..510
@@ -92,7 +93,7 @@ struct HuffDecoder {
     return node;
   }
 
-  // Entry: node in the low 16 bits, bits consumed above.
+  // Single-code entry: node in the low 16 bits, bits consumed above.
   void FillTable(uint32_t* table, int node, uint32_t code, int depth) {
     if (node < kFirstInner || depth == kTableBits) {
       uint32_t e = uint32_t(node) | (uint32_t(depth) << 16);
@@ -105,6 +106,31 @@ struct HuffDecoder {
     FillTable(table, one[node], (code << 1) | 1, depth + 1);
   }
 };
+
+// Pair-table entry: first byte, second byte, total bits (bits 16..20), count
+// of bytes (bit 21 set: two), bit 22 set: a long code whose inner node is in
+// the low 16 bits.
+constexpr uint32_t kPairTwo = 1u << 21;
+constexpr uint32_t kPairLong = 1u << 22;
+
+void BuildPairTable(const uint32_t* single, uint32_t* pairs) {
+  const uint32_t mask = (1u << kTableBits) - 1;
+  for (uint32_t i = 0; i <= mask; ++i) {
+    const uint32_t e1 = single[i];
+    const uint32_t len1 = e1 >> 16, node1 = e1 & 0xFFFF;
+    if (node1 >= uint32_t(kFirstInner)) {
+      pairs[i] = node1 | (len1 << 16) | kPairLong;
+      continue;
+    }
+    const uint32_t e2 = single[(i << len1) & mask];
+    const uint32_t len2 = e2 >> 16, node2 = e2 & 0xFFFF;
+    if (node2 < uint32_t(kFirstInner) && len1 + len2 <= uint32_t(kTableBits)) {
+      pairs[i] = node1 | (node2 << 8) | ((len1 + len2) << 16) | kPairTwo;
+    } else {
+      pairs[i] = node1 | (len1 << 16);
+    }
+  }
+}
 
 }  // namespace
 
@@ -136,16 +162,57 @@ int HuffDecode(BYTE* dst, DWORD dstCap, const BYTE* src, DWORD srcLen) {
   if (n < kTableMinOutput) {
     while (d < dEnd) *d++ = BYTE(dec.WalkFrom(root));
   } else {
-    uint32_t table[1 << kTableBits];
-    dec.FillTable(table, root, 0, 0);
+    uint32_t single[1 << kTableBits];
+    uint32_t pairs[1 << kTableBits];
+    dec.FillTable(single, root, 0, 0);
+    BuildPairTable(single, pairs);
+    // The hot loop keeps the reader in locals: stores through the byte
+    // pointer could alias the reader's fields and force reloads.
     BitReader& in = dec.in;
+    uint64_t buf = in.buf;
+    int cnt = in.cnt;
+    const BYTE* p = in.p;
+    const BYTE* const end = in.end;
+    while (end - p >= 8 && dEnd - d >= 8) {
+      // Eight source bytes at hand: refill without checks, then take four
+      // lookups (4 x 12 bits <= 56), each writing one or two bytes.
+      uint64_t v = 0;
+      for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+      buf |= v >> cnt;
+      p += (63 - cnt) >> 3;
+      cnt |= 56;
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t e = pairs[buf >> (64 - kTableBits)];
+        const int len = int((e >> 16) & 31);
+        buf <<= len;
+        cnt -= len;
+        if (e & kPairLong) {
+          // A long code: finish it bit by bit through the shared reader.
+          in.buf = buf;
+          in.cnt = cnt;
+          in.p = p;
+          *d++ = BYTE(dec.WalkFrom(int(e & 0xFFFF)));
+          buf = in.buf;
+          cnt = in.cnt;
+          p = in.p;
+          break;
+        }
+        d[0] = BYTE(e);
+        d[1] = BYTE(e >> 8);  // harmless when only one byte counts: at least 8 bytes remain
+        d += (e & kPairTwo) ? 2 : 1;
+      }
+    }
+    // The last bytes of the source or of the output: one code at a time.
+    in.buf = buf;
+    in.cnt = cnt;
+    in.p = p;
     while (d < dEnd) {
       if (in.cnt < kTableBits) {
         in.Refill();
         if (in.pad > uint64_t(in.cnt) + 64) return -1;  // long past the end: stop early
       }
-      uint32_t e = table[in.buf >> (64 - kTableBits)];
-      int len = int(e >> 16);
+      const uint32_t e = single[in.buf >> (64 - kTableBits)];
+      const int len = int(e >> 16);
       in.buf <<= len;
       in.cnt -= len;
       int node = int(e & 0xFFFF);
