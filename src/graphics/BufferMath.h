@@ -26,4 +26,14 @@ inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + 
 // Keeps the fourth byte of d and takes blue, green, red from s.
 inline uint32_t WithColour(uint32_t d, uint32_t s) { return (d & 0xFF000000u) | (s & 0x00FFFFFFu); }
 
+// n pixels' blue, green and red from s; the fourth bytes of d stay.
+inline void CopyColours(uint32_t* d, const uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = WithColour(d[i], s[i]);
+}
+
+// n pixels made black; the fourth bytes stay.
+inline void Blacken(uint32_t* d, int n) {
+  for (int i = 0; i < n; ++i) d[i] &= 0xFF000000u;
+}
+
 }  // namespace zel
