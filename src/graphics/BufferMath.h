@@ -14,6 +14,9 @@ inline int TruncToInt(double v) {
   return int(v);
 }
 
+// A 64-bit value cut to the int range.
+inline int ClampInt(int64_t v) { return int(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v)); }
+
 // A transition's progress clamped to 0..1; NaN counts as 0.
 inline float ClampProgress(float t) {
   if (!(t >= 0.0f)) return 0.0f;

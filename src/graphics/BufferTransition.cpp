@@ -67,8 +67,26 @@ void CBuffer::FadeTransition(const CBuffer& to, const CBuffer& from, float t) {
   int w, h;
   if (!CommonSize(*this, {&to, &from}, w, h)) return;
   t = ClampProgress(t);
-  CopyColoursWhole(*this, from, w, h);
-  BlendConst(0, 0, w, h, to, 0, 0, TruncToInt(t * 256.0f));
+  // The from picture's colours, then to blended over them: both steps in one pass.
+  const int alpha = ClampTo255(TruncToInt(t * 256.0f));
+  const bool pairs = UseTwoPixelPath(w);
+  for (int y = 0; y < h; ++y) {
+    uint32_t* d = Pixels(0, y);
+    const uint32_t* f = from.Pixels(0, y);
+    const uint32_t* g = to.Pixels(0, y);
+    if (pairs) {
+      twopixel::FadeRow(d, f, g, w, alpha >> 1);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      uint32_t out = d[x] & 0xFF000000u;
+      for (int k = 0; k < 3; ++k) {
+        const int fv = int((f[x] >> (8 * k)) & 0xFF), gv = int((g[x] >> (8 * k)) & 0xFF);
+        out |= uint32_t(fv + (((gv - fv) * alpha) >> 8)) << (8 * k);
+      }
+      d[x] = out;
+    }
+  }
 }
 
 void CBuffer::SplitBlendVertical(const CBuffer& first, const CBuffer& second, float t) {
@@ -468,7 +486,8 @@ void CBuffer::CopyCircleFrom(int cx, int cy, int r, const CBuffer& source, int s
   MidpointCircle(r, [&](int dy, int hw) {
     const int64_t row = int64_t(cy) + dy, srow = int64_t(scy) + dy;
     if (row < 0 || row >= GetHeight() || srow < 0 || srow >= source.GetHeight()) return;
-    CopyRowSpanFrom(int(row), cx - hw, cx + hw, source, scx - hw, int(srow));
+    CopyRowSpanFrom(int(row), ClampInt(int64_t(cx) - hw), ClampInt(int64_t(cx) + hw), source,
+                    ClampInt(int64_t(scx) - hw), int(srow));
   });
 }
 

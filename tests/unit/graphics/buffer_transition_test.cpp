@@ -79,6 +79,27 @@ TEST(BufferFade, AlphaIsTheProgressIn256ths) {
     }
 }
 
+// The cross-fade is the from picture's colours with to blended over them by
+// the constant blend, on either path.
+TEST(BufferFade, SameAsColourCopyThenConstantBlend) {
+  std::mt19937 rng(11);
+  for (int flag : {0, 1})
+    for (int w : {16, 15}) {
+      Pic to(w, 3), from(w, 3), a(w, 3, &flag), b(w, 3, &flag);
+      bt::FillRandom(*to, rng);
+      bt::FillRandom(*from, rng);
+      bt::FillRandom(*a, rng);
+      bt::Restore(*b, bt::Snapshot(*a));
+      const float t = 0.37f;
+      a->FadeTransition(*to, *from, t);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x)
+          Px(*b, x, y) = (Px(*b, x, y) & 0xFF000000u) | (Px(*from, x, y) & 0x00FFFFFFu);
+      b->BlendConst(0, 0, w, 3, *to, 0, 0, int(t * 256));
+      EXPECT_EQ(bt::Snapshot(*a), bt::Snapshot(*b)) << flag << " " << w;
+    }
+}
+
 TEST(BufferSplitBlend, BandsGrowFromTheEdgesThenShrink) {
   struct Case {
     float t;
