@@ -1,6 +1,13 @@
 // Shared by the picture decoders' fuzz targets: runs a file image through the
 // record decoder and touches every byte the record claims to hold, so that a
 // block smaller than its record says is caught by the address sanitizer.
+//
+// Targets abm_fuzz, anim_fuzz, bmp_fuzz, msk_fuzz and dat_fuzz; the first input
+// byte picks the format code (and promotion or mode), the rest is the file.
+// Build (clang, the whole engine instrumented):
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZEL_BUILD_FUZZ=ON -DZEL_BUILD_TESTS=OFF \
+//     -DZEL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+// Run: build-fuzz/fuzz-abm_fuzz -max_total_time=60 NEW_CORPUS_DIR fuzz/corpus/abm
 #pragma once
 
 #include <cstddef>
