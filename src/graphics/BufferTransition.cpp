@@ -6,6 +6,7 @@
 
 #include "graphics/Buffer.h"
 #include "graphics/BufferMath.h"
+#include "graphics/BufferPlainRows.h"
 #include "graphics/BufferTables.h"
 #include "graphics/BufferTwoPixel.h"
 #include "platform/crt.h"
@@ -78,14 +79,7 @@ void CBuffer::FadeTransition(const CBuffer& to, const CBuffer& from, float t) {
       twopixel::FadeRow(d, f, g, w, alpha >> 1);
       continue;
     }
-    for (int x = 0; x < w; ++x) {
-      uint32_t out = d[x] & 0xFF000000u;
-      for (int k = 0; k < 3; ++k) {
-        const int fv = int((f[x] >> (8 * k)) & 0xFF), gv = int((g[x] >> (8 * k)) & 0xFF);
-        out |= uint32_t(fv + (((gv - fv) * alpha) >> 8)) << (8 * k);
-      }
-      d[x] = out;
-    }
+    plainrows::BlendRow(d, f, g, w, alpha, false, 255, plainrows::Top::Keep);
   }
 }
 
@@ -136,16 +130,7 @@ void CBuffer::RuleWipe(const CBuffer& first, const CBuffer& second, const BYTE* 
       twopixel::RuleWipeRow(d, f, g, r, w, step);
       continue;
     }
-    for (int x = 0; x < w; ++x) {
-      int wt = (r[x] + 256 - step) >> 1;
-      wt = wt < 0 ? 0 : (wt > 128 ? 128 : wt);
-      uint32_t out = d[x] & 0xFF000000u;
-      for (int k = 0; k < 3; ++k) {
-        const int fv = int((f[x] >> (8 * k)) & 0xFF), gv = int((g[x] >> (8 * k)) & 0xFF);
-        out |= uint32_t(fv + (((gv - fv) * wt) >> 7)) << (8 * k);
-      }
-      d[x] = out;
-    }
+    plainrows::RuleWipeRow(d, f, g, r, w, step);
   }
 }
 
