@@ -1,5 +1,11 @@
 // libFuzzer target: the archive reader (header, index, searches and reads)
 // on an arbitrary file held in memory.
+//
+// Build (clang, the whole engine instrumented):
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZEL_BUILD_FUZZ=ON -DZEL_BUILD_TESTS=OFF \
+//     -DZEL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+//   cmake --build build-fuzz --target fuzz-arc_fuzz
+// Run: build-fuzz/fuzz-arc_fuzz -max_total_time=60 NEW_CORPUS_DIR fuzz/corpus/arc
 #include <sys/mman.h>
 #include <unistd.h>
 
