@@ -2,6 +2,7 @@
 // not set here runs DummyCommand: the keyword is known and does nothing.
 #include "script/CommandTable.h"
 #include "script/SystemCommands.h"
+#include "script/VariableCommands.h"
 
 namespace zel {
 namespace {
@@ -13,6 +14,19 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
 
   // Variable commands 0, 2-16 (nop, def, var, array, que, stack, pool, enque,
   // deque, push, pop, pick, insp, delp, swap, global): the interpreter's own.
+  t[0] = CmdNop;
+  t[2] = CmdDef;
+  t[3] = CmdVar;
+  t[4] = CmdArray;
+  t[5] = CmdQue;
+  t[6] = CmdStack;
+  t[7] = CmdPool;
+  t[8] = CmdEnque;
+  t[9] = CmdDeque;
+  t[10] = CmdPush;
+  t[11] = CmdPop;
+  for (int i = 12; i <= 15; ++i) t[i] = CmdNop;  // pick, insp, delp, swap only parse
+  t[16] = CmdGlobal;
   // System commands 1 (debug) and 128-157 (title ... clrbacklog); menu, snap,
   // set, layer, msg, call, ret, save and load keep DummyCommand.
   t[1] = CmdDebug;

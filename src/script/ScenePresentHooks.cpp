@@ -8,7 +8,16 @@ namespace {
 
 ScenePresentRecord g_record;
 
+// The recorder also stands in while the program runs without scene presentation,
+// so its logs keep only their latest entries.
+constexpr size_t kMaxLogEntries = 4096;
+
+void Trim(std::vector<std::string>* log) {
+  if (log->size() >= kMaxLogEntries) log->erase(log->begin(), log->begin() + kMaxLogEntries / 2);
+}
+
 void Log(const char* what, const std::string& detail = std::string()) {
+  Trim(&g_record.calls);
   std::string line = what;
   if (!detail.empty()) line += " " + detail;
   g_record.calls.push_back(line);
@@ -32,6 +41,7 @@ void RecSetSpeakerName(const char* name) {
 }
 void RecNewTextLine() { Log("NewTextLine"); }
 void RecAddBacklogText(const char* text) {
+  Trim(&g_record.backlog);
   g_record.backlog.push_back(text);
   Log("AddBacklogText", text);
 }

@@ -107,7 +107,7 @@ void SetScenePresentHooks(const ScenePresentHooks* hooks);
 // The recorder's stand-in words and its log of calls, one text per call:
 // "ShowCurrentWindow", "SetSpeakerName NAME", "NewTextLine", "AddBacklogText TEXT",
 // "BeginTyping", "SetAutoAdvance COUNT", "AppendMessageLineBreak", "SelectWindow N",
-// "ShowChoices COUNT" (texts stay in CP932).
+// "ShowChoices COUNT" (texts stay in CP932; the latest 2048 to 4096 calls are kept).
 struct ScenePresentRecord {
   int pendingState = PND_NONE;
   int skipMode = 1;

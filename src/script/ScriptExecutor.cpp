@@ -323,8 +323,6 @@ void RunStringStatement(CScriptFrame* frame, const char* text) {
 // Integer arithmetic with the wrap-around of 32-bit registers.
 int32_t Wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
-void ZeroDivisor() { ScriptFault(kCapZeroDiv, "式の記述に誤りがあります。正しい値は返りません。"); }
-
 void RunIntegerStatement(CScriptFrame* frame, const char* text) {
   const char* p = text + 1;
   char name[kTokenSize];
@@ -348,23 +346,13 @@ void RunIntegerStatement(CScriptFrame* frame, const char* text) {
       result = Wrap(int64_t(v) * r);
       break;
     case OP_DIV_ASSIGN:
-      if (r == 0) {
-        ZeroDivisor();
-        result = 1;
-      } else {
-        result = r == -1 ? Wrap(-int64_t(v)) : v / r;
-      }
+      result = ScriptDivide(v, r);
       break;
     case OP_MOD_ASSIGN:
-      if (r == 0) {
-        ZeroDivisor();
-        result = 0;
-      } else {
-        result = r == -1 ? 0 : v % r;
-      }
+      result = ScriptRemainder(v, r);
       break;
     case OP_POW_ASSIGN:
-      result = TruncateToInt(PowerOf(v, r));
+      result = ScriptPower(v, r);
       break;
     case OP_AND_ASSIGN:
       result = v & r;
@@ -548,8 +536,6 @@ DWORD ComputeAutoDeadline(DWORD now, int count, int charMs, int addSeconds, int 
 }
 
 void ExecuteScriptLine(CScriptFrame* frame) {
-  static const bool registered = (RegisterInterpreterCommands(), true);
-  (void)registered;
   RequestFrameRepeat(1);
   if (IsScriptHalted()) {
     RequestFrameRepeat(0);

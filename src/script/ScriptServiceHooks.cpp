@@ -12,6 +12,7 @@ void RecDisableLoadMenu() { ++g_record.disableLoadCount; }
 void RecMarkCurrentLineRead() { ++g_record.markReadCount; }
 void RecSaveGlobalVars() { ++g_record.saveGlobalsCount; }
 void RecPostMainWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (g_record.posted.size() >= 4096) g_record.posted.clear();
   g_record.posted.push_back({message, wparam, lparam});
 }
 

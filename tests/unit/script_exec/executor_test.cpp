@@ -33,6 +33,7 @@ const TextCase kTextCases[] = {
     {"あ@pい", "あ@pい", "", 2},
     {"あ\\svv", "あいう", "", 1},
     {"あ\\smissing", "あ", "", 1},
+    {"あ\\snum", "あ", "", 1},  // a number variable inserts nothing
     {"[\\sspk]あ", "[]あ", "太郎", 1},
     {"[太\\sspk]あ", "[太]あ", "太太郎", 1},
     {"あa", "あa", "", 1},
@@ -46,7 +47,7 @@ TEST_F(Executor, TextLineExpansion) {
     AppendPredefinedScriptNames();
     ScenePresentRecorder().windowCount = 1;
     ScenePresentRecorder().currentWindow = 0;
-    LoadLines({"var$vv,$spk", "$vv=\"いう\"", "$spk=\"太郎\"", c.line, "nop"});
+    LoadLines({"var$vv,$spk,%num", "%num=12", "$vv=\"いう\"", "$spk=\"太郎\"", c.line, "nop"});
     Run();
     EXPECT_STREQ(TextOutBuffer, c.out);
     EXPECT_EQ(ScenePresentRecorder().namePlate, c.name);
@@ -186,6 +187,8 @@ const IntCase kIntCases[] = {
     {5, "%a+5", 5, nullptr},
     {5, "%a/=0", 1, u8"ゼロ除算エラー|式の記述に誤りがあります。正しい値は返りません。"},
     {5, "%a%=0", 0, u8"ゼロ除算エラー|式の記述に誤りがあります。正しい値は返りません。"},
+    {0, "%a`=-1", 0, u8"ゼロ除算エラー|式の記述に誤りがあります。正しい値は返りません。"},
+    {2, "%a`=-1", 0, nullptr},
     {5, "%a==1", 5, u8"ZEL|不正なオペレータ【==】が指定されています。"},
     {5, "%a<=1", 5, u8"ZEL|不正なオペレータ【<=】が指定されています。"},
     {5, "%a!=1", 5, u8"ZEL|不正なオペレータ【!=】が指定されています。"},
