@@ -9,10 +9,18 @@ namespace {
 
 SystemCommandRecord g_record;
 
-void Log(const char* call) { g_record.calls.push_back(call); }
+// The recorder also stands in while the program runs without the owners, so its
+// log keeps only its latest entries.
+constexpr size_t kMaxLogEntries = 4096;
+
+void Log(std::string call) {
+  std::vector<std::string>& log = g_record.calls;
+  if (log.size() >= kMaxLogEntries) log.erase(log.begin(), log.begin() + kMaxLogEntries / 2);
+  log.push_back(std::move(call));
+}
 
 void RecSetMainWindowText(const char* text) {
-  g_record.calls.push_back(std::string("SetMainWindowText ") + text);
+  Log(std::string("SetMainWindowText ") + text);
   g_record.caption = text;
   ++g_record.captionSets;
 }
@@ -24,10 +32,10 @@ int RecGetMainWindowText(char* buffer, int size) {
   return int(n);
 }
 void RecPostMainWindowMessage(UINT message, WPARAM, LPARAM) {
-  g_record.calls.push_back("PostMainWindowMessage " + std::to_string(message));
+  Log("PostMainWindowMessage " + std::to_string(message));
 }
 void RecCheckMainMenuItem(UINT item, UINT flags) {
-  g_record.calls.push_back("CheckMainMenuItem " + std::to_string(item) + " " + std::to_string(flags));
+  Log("CheckMainMenuItem " + std::to_string(item) + " " + std::to_string(flags));
 }
 int RecOpenSaveScreen() {
   Log("OpenSaveScreen");
@@ -56,13 +64,13 @@ void RecDisableLoadMenu() { Log("DisableLoadMenu"); }
 void RecRestartEventMode() { Log("RestartEventMode"); }
 void RecSetMode01Var() { Log("SetMode01Var"); }
 int RecIsMusicNamed() { return g_record.musicNamed; }
-void RecStopSound(int channel) { g_record.calls.push_back("StopSound " + std::to_string(channel)); }
+void RecStopSound(int channel) { Log("StopSound " + std::to_string(channel)); }
 void RecCloseAviMovie() { Log("CloseAviMovie"); }
 void RecResetBacklogCounters() { Log("ResetBacklogCounters"); }
 void RecResetMessageText() { Log("ResetMessageText"); }
 void RecDeleteDisplayFont() { Log("DeleteDisplayFont"); }
 void RecCreateDisplayFont(const char* face, int height) {
-  g_record.calls.push_back(std::string("CreateDisplayFont ") + face + " " + std::to_string(height));
+  Log(std::string("CreateDisplayFont ") + face + " " + std::to_string(height));
 }
 int RecGetFontCellWidth() { return g_record.cellWidth; }
 

@@ -78,7 +78,8 @@ void SetSystemCommandHooks(const SystemCommandHooks* hooks);
 
 // The recorder: one text per call ("SetMainWindowText TEXT", "PostMainWindowMessage
 // 16", "CheckMainMenuItem 106 0", "OpenSaveScreen", "StopSound 2",
-// "CreateDisplayFont FACE 24", ...; texts stay in CP932) and the answers it gives.
+// "CreateDisplayFont FACE 24", ...; texts stay in CP932; the latest 2048 to 4096
+// calls are kept) and the answers it gives.
 struct SystemCommandRecord {
   std::vector<std::string> calls;
   std::string caption;   // the main window's caption as last set
