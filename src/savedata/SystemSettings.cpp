@@ -1,0 +1,7 @@
+#include "savedata/SystemSettings.h"
+
+namespace zel {
+
+int WindowMode = 1;
+
+}  // namespace zel
