@@ -15,7 +15,7 @@ static_assert(sizeof(DIMOUSESTATE) == 16, "a DIMOUSESTATE is 16 bytes");
 
 namespace {
 
-std::atomic<headless::DirectInputFault> g_fault{headless::DirectInputFault::None};
+std::atomic<headless::DirectInputFault> g_fault{headless::DirectInputFault::NoFault};
 
 class InputDevice final : public IDirectInputDevice7A {
  public:

@@ -87,8 +87,8 @@ HRESULT DirectInputCreateEx(HINSTANCE instance, DWORD version, IDirectInput7A** 
 namespace headless {
 
 // Tests: makes every creation at one step fail, as a system without the input
-// class, keyboard or mouse would (REGDB_E_CLASSNOTREG), until it is set to None.
-enum class DirectInputFault { None, CreateInput, CreateKeyboard, CreateMouse };
+// class, keyboard or mouse would (REGDB_E_CLASSNOTREG), until it is set to NoFault.
+enum class DirectInputFault { NoFault, CreateInput, CreateKeyboard, CreateMouse };
 void SetDirectInputFault(DirectInputFault fault);
 
 }  // namespace headless

@@ -556,6 +556,9 @@ BOOL CloseHandle(HANDLE object) {
       detail::Release(o);
       return TRUE;
     }
+    // A number this table hands out (closed already, or never given): not a
+    // pointer of the file layer either.
+    if (reinterpret_cast<uintptr_t>(object) < detail::K().nextHandle) return FALSE;
   }
   // Not a waitable object: a file or find handle of the file layer.
   return CloseKernelObject(object);

@@ -34,7 +34,7 @@ class InputTest : public ::testing::Test {
 
   void SetUp() override {
     plat::headless::Reset();
-    plat::headless::SetDirectInputFault(plat::headless::DirectInputFault::None);
+    plat::headless::SetDirectInputFault(plat::headless::DirectInputFault::NoFault);
     window_ = std::make_unique<zel::CWindow>();
     ASSERT_EQ(window_->Create(Block(plat::GetModuleHandleA(nullptr))), 0);
     hwnd_ = window_->GetHandle();
@@ -48,7 +48,7 @@ class InputTest : public ::testing::Test {
       keys_->Release();
       keys_.reset();
     }
-    plat::headless::SetDirectInputFault(plat::headless::DirectInputFault::None);
+    plat::headless::SetDirectInputFault(plat::headless::DirectInputFault::NoFault);
     plat::headless::Reset();
   }
 

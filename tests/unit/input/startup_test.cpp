@@ -47,7 +47,7 @@ TEST_F(InputTest, ADeviceThatCannotBeCreatedIsReported) {
       EXPECT_EQ(keys.Init(hwnd_), 0);
       keys.Release();
     }
-    headless::SetDirectInputFault(DirectInputFault::None);
+    headless::SetDirectInputFault(DirectInputFault::NoFault);
     std::vector<BoxRecord> log = HeadlessBoxLog();
     ASSERT_EQ(log.size(), 1u) << U8(c.text);
     EXPECT_EQ(Cp932ToUtf8(log[0].caption), U8(u8"CKeyManagerクラス"));
