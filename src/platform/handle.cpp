@@ -2,7 +2,7 @@
 
 namespace plat {
 
-BOOL CloseHandle(HANDLE handle) {
+BOOL CloseKernelObject(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FALSE;
   delete static_cast<KernelObject*>(handle);
   return TRUE;

@@ -12,6 +12,9 @@ class KernelObject {
 };
 
 // Closes (deletes) the object; FALSE for a null or invalid handle.
+// CloseHandle (kernel.h) ends waitable objects itself and hands every other
+// handle here.
+BOOL CloseKernelObject(HANDLE handle);
 BOOL CloseHandle(HANDLE handle);
 
 }  // namespace plat
