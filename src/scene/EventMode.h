@@ -118,4 +118,8 @@ void EndWindowClearWait();
 // root frame's text cursor), else PND_NONE.
 int32_t StateAfterClickWait();
 
+// Points the event-mode slots of the interpreter's hand-off table (pending
+// state, advance mode, current window, auto advance) at these words.
+void FillEventModePresentHooks(ScenePresentHooks* hooks);
+
 }  // namespace zel
