@@ -3,6 +3,7 @@
 // Ctrl, and the immediate end of a wait when skipping starts.
 #include "app/Window.h"
 #include "platform/msgbox.h"
+#include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandQueue.h"
@@ -24,8 +25,8 @@ void ShowDebugMessage(const char* text) { plat::MessageBoxA(MainWindowHandle, te
 
 // The current window's visibility; -1 when there is no current window or table.
 int CurrentVisibility() {
-  EventWindowView view;
-  return EventModeServices().GetWindowView(CurrentWindow, &view) ? view.visibility : -1;
+  const CMsgWindowRecord* w = GetCurrentWindowRecord();
+  return w ? w->cVisible : -1;
 }
 
 bool CurrentWindowShown() { return CurrentVisibility() == 1; }

@@ -7,6 +7,7 @@
 #include "game/MenuBar.h"
 #include "platform/menu.h"
 #include "savedata/SystemSettings.h"
+#include "scene/DisplayTables.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandQueue.h"
 #include "scene/PageClear.h"
@@ -57,6 +58,22 @@ bool RunPacedPageClear() {
   return true;
 }
 
+// Every sprite hidden at the origin with one strip frame, every button reset
+// without name or label, every gauge not shown.
+void ResetDisplayObjects() {
+  for (int i = 0; CImageRecord* s = GetSpriteRecord(i); ++i) {
+    s->szName[0] = 0;
+    s->cStripFrames = 0;
+    s->sX = s->sY = 0;
+  }
+  for (int i = 0; CButtonRecord* b = GetButtonRecord(i); ++i) {
+    b->image.szName[0] = 0;
+    b->image.bState = 3;
+    b->szLabel[0] = 0;
+  }
+  for (int i = 0; CGaugeRecord* g = GetGaugeRecord(i); ++i) g->cShown = 0;
+}
+
 }  // namespace
 
 void FillEventModePresentHooks(ScenePresentHooks* hooks) {
@@ -101,10 +118,9 @@ void InitEventMode() {
   const EventModeHooks& hooks = EventModeServices();
   DebugLog("Init Event mode.");
   ClearGraphicCommands();
-  const int windows = hooks.GetWindowCount();
-  for (int i = 0; i < windows; ++i) {
-    hooks.ResetWindowCursor(i);
-    hooks.SetWindowVisibility(i, 2);
+  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {
+    ResetWindowTextCursor(w);
+    w->cVisible = 2;
   }
   ChangeSkipMode(SKIP_NORMAL);
   EventModeReady = 1;
@@ -113,7 +129,7 @@ void InitEventMode() {
   hooks.ResetBracketDepth();
   AutoCharCount = 0;
   hooks.ClearCurrentVoiceName();
-  hooks.ResetDisplayObjects();
+  ResetDisplayObjects();
   hooks.ClearScreens();
   FrameProc = EventModeFrame;
   hooks.EnableSaveMenu();
@@ -124,10 +140,9 @@ void InitEventMode() {
 void ResetMsgWindowAfterLoad() {
   const EventModeHooks& hooks = EventModeServices();
   ClearGraphicCommands();
-  EventWindowView view;
-  if (hooks.GetWindowView(CurrentWindow, &view)) {
-    hooks.ResetWindowCursor(CurrentWindow);
-    hooks.SetWindowVisibility(CurrentWindow, 2);
+  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) {
+    ResetWindowTextCursor(w);
+    w->cVisible = 2;
   }
   EventModeReady = 1;
   PendingState = PND_NONE;

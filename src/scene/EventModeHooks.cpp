@@ -22,23 +22,6 @@ std::string Join(const char* what, std::initializer_list<int> values) {
   return line;
 }
 
-RecordedWindow* Window(int window) {
-  if ((unsigned)window >= g_record.windows.size()) return nullptr;
-  return &g_record.windows[window];
-}
-
-int RecGetWindowCount() { return int(g_record.windows.size()); }
-int RecGetWindowView(int window, EventWindowView* out) {
-  RecordedWindow* w = Window(window);
-  if (!w) return 0;
-  *out = EventWindowView{w->x, w->y, w->visibility, &w->frame, &w->pageIcon, &w->clickIcon};
-  return 1;
-}
-void RecSetWindowVisibility(int window, int visibility) {
-  if (RecordedWindow* w = Window(window)) w->visibility = visibility;
-  Log(Join("SetWindowVisibility", {window, visibility}));
-}
-void RecResetWindowCursor(int window) { Log(Join("ResetWindowCursor", {window})); }
 void RecDrawMsgWindow(int window, int layer, int present) {
   Log(Join("DrawMsgWindow", {window, layer, present}));
 }
@@ -48,7 +31,6 @@ void RecResetBracketDepth() { Log("ResetBracketDepth"); }
 void RecClearCurrentVoiceName() { Log("ClearCurrentVoiceName"); }
 void RecRunMessageTypewriter() { Log("RunMessageTypewriter"); }
 int RecGetShadowOffset() { return g_record.shadowOffset; }
-void RecResetDisplayObjects() { Log("ResetDisplayObjects"); }
 void RecClearScreens() { Log("ClearScreens"); }
 void RecSetDisplayScreenCurrent() { Log("SetDisplayScreenCurrent"); }
 void RecCopyComposeToDisplay(int x, int y, int width, int height) {
@@ -99,10 +81,6 @@ void RecGetMouseXY(int* x, int* y) {
 }
 
 const EventModeHooks kRecorderHooks = {
-    RecGetWindowCount,
-    RecGetWindowView,
-    RecSetWindowVisibility,
-    RecResetWindowCursor,
     RecDrawMsgWindow,
     RecClearMessageText,
     RecClearNamePlate,
@@ -110,7 +88,6 @@ const EventModeHooks kRecorderHooks = {
     RecClearCurrentVoiceName,
     RecRunMessageTypewriter,
     RecGetShadowOffset,
-    RecResetDisplayObjects,
     RecClearScreens,
     RecSetDisplayScreenCurrent,
     RecCopyComposeToDisplay,

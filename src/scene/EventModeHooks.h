@@ -1,12 +1,11 @@
-// What event mode calls outside itself: the message windows and their text,
-// the display objects, the screens and drawers, the message-screen input
+// What event mode calls outside itself: the drawing of message windows and
+// their text, the screens and drawers, the message-screen input
 // (window buttons, choices, set buttons, hiding the windows), the backlog, the
 // sound and movie players and the game object's save and load permissions.
 //
 // The owners install their functions at start-up (SetEventModeHooks). Until
-// then, and in tests, a recorder stands in: it keeps a small table of windows,
-// answers as its fields say and logs every call, so that a test sees what event
-// mode asked for.
+// then, and in tests, a recorder stands in: it answers as its fields say and
+// logs every call, so that a test sees what event mode asked for.
 #pragma once
 
 #include <string>
@@ -17,25 +16,8 @@
 
 namespace zel {
 
-// A message window as event mode reads it. The picture pointers stay valid
-// while the window table does (they point into the window's record).
-struct EventWindowView {
-  int x, y;                 // screen position
-  int visibility;           // 0 hidden by the player, 1 shown, 2 closed
-  CImageRecord* frame;      // the frame picture; its x, y are its offset in the window
-  CImageRecord* pageIcon;   // page-wait icon; x, y relative to the window
-  CImageRecord* clickIcon;  // click-wait icon
-};
-
 struct EventModeHooks {
-  // --- Message windows (WindowTable) ---
-  // Records before the end marker; 0 without a table.
-  int (*GetWindowCount)();
-  // 0 when there is no such window.
-  int (*GetWindowView)(int window, EventWindowView* out);
-  void (*SetWindowVisibility)(int window, int visibility);
-  // Text cursor to the text origin, column and line 0.
-  void (*ResetWindowCursor)(int window);
+  // --- Message windows ---
   // DrawMsgWindow(window, source layer, present).
   void (*DrawMsgWindow)(int window, int layer, int present);
 
@@ -49,11 +31,6 @@ struct EventModeHooks {
   void (*RunMessageTypewriter)();
   // The text font's shadow offset in pixels (0 none).
   int (*GetShadowOffset)();
-
-  // --- Display objects ---
-  // Every sprite hidden (name emptied, frames less 1 and position 0), every
-  // button reset (name and label emptied, state 3), every gauge not shown.
-  void (*ResetDisplayObjects)();
 
   // --- Screens and drawing ---
   // The four screens cleared to black; DisplayScreen becomes the current screen.
@@ -100,21 +77,10 @@ const EventModeHooks& EventModeServices();
 // Installs a table; null brings the recorder back.
 void SetEventModeHooks(const EventModeHooks* hooks);
 
-// The recorder's window: its fields answer GetWindowView; the three pictures
-// are records of its own that a test may fill.
-struct RecordedWindow {
-  int x = 0, y = 0;
-  int visibility = 2;
-  CImageRecord frame{};
-  CImageRecord pageIcon{};
-  CImageRecord clickIcon{};
-};
-
 // The recorder's answers and its log, one text per call: "DrawMsgWindow 0 1 0",
 // "ResetWindowCursor 0", "ClearMessageText", "StopSound 2", "OnChoiceClick 0",
 // "CopyComposeToDisplay X Y W H", "DrawIconFrame X Y FRAME", ...
 struct EventModeRecord {
-  std::vector<RecordedWindow> windows;
   int shadowOffset = 0;
   int windowButtonClick = 0;  // answer of OnWindowButtonClick
   int choiceClick = 0;
@@ -127,7 +93,7 @@ struct EventModeRecord {
   std::vector<std::string> calls;
 };
 EventModeRecord& EventModeRecorder();
-// Puts the recorder back to its initial values (no windows).
+// Puts the recorder back to its initial values.
 void ResetEventModeRecorder();
 
 }  // namespace zel

@@ -1,6 +1,7 @@
 #include "scene/PageClear.h"
 
 #include "app/CDirtyRect.h"
+#include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandQueue.h"
@@ -8,12 +9,18 @@
 
 namespace zel {
 
+void ResetWindowTextCursor(CMsgWindowRecord* window) {
+  window->sCursorX = window->sOriginX;
+  window->sCursorY = window->sOriginY;
+  window->cColumn = 0;
+  window->cLine = 0;
+}
+
 void ClearCurrentWindowPage(int present) {
-  const EventModeHooks& hooks = EventModeServices();
-  EventWindowView view;
-  if (!hooks.GetWindowView(CurrentWindow, &view)) return;
-  hooks.ResetWindowCursor(CurrentWindow);
-  hooks.DrawMsgWindow(CurrentWindow, 1, present);
+  CMsgWindowRecord* w = GetCurrentWindowRecord();
+  if (!w) return;
+  ResetWindowTextCursor(w);
+  EventModeServices().DrawMsgWindow(CurrentWindow, 1, present);
 }
 
 void EndPageClear() {

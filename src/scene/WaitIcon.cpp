@@ -4,85 +4,76 @@
 
 #include "app/AppBase.h"
 #include "scene/EventMode.h"
+#include "scene/EventModeHooks.h"
 
 namespace zel {
 
 namespace {
 
-constexpr int kMaxFramesLess1 = 127;
-
-bool HasPicture(const CImageRecord* rec) {
-  return rec && rec->pPixels && rec->sWidth > 0 && rec->sHeight > 0;
+bool HasFramePicture(const CMsgWindowRecord* w) {
+  return w->frame.pPixels && w->frame.sWidth > 0 && w->frame.sHeight > 0;
 }
 
-// The part (x, y, w, h) of the window, in window coordinates, is restored from
-// ComposeScreen, and the frame picture is put back over it. The part is taken
-// at the same offset within the frame picture and cut to the picture.
-void RestoreUnderIcon(const EventWindowView& view, int x, int y, int w, int h, bool putFrameBack) {
+// The part (x, y, width, height) of the window, in window coordinates, is
+// restored from ComposeScreen, and the frame picture is put back over it: the
+// part at the same offset within the frame picture, cut to the picture.
+void RestoreUnderIcon(CMsgWindowRecord* w, int x, int y, int width, int height, bool putFrameBack) {
   const EventModeHooks& hooks = EventModeServices();
-  hooks.CopyComposeToDisplay(view.x + x, view.y + y, w, h);
-  if (!putFrameBack || !HasPicture(view.frame) || x < 0 || y < 0) return;
-  const int bw = std::min(w, view.frame->sWidth - x);
-  const int bh = std::min(h, view.frame->sHeight - y);
+  hooks.CopyComposeToDisplay(w->sX + x, w->sY + y, width, height);
+  if (!putFrameBack || !HasFramePicture(w) || x < 0 || y < 0) return;
+  const int bw = std::min(width, w->frame.sWidth - x);
+  const int bh = std::min(height, w->frame.sHeight - y);
   if (bw <= 0 || bh <= 0) return;
-  hooks.BlitFramePart(view.frame, x, y, bw, bh, view.x + x, view.y + y);
+  hooks.BlitFramePart(&w->frame, x, y, bw, bh, w->sX + x, w->sY + y);
 }
 
-// The click-wait icon is put back under the frame picture only when it lies
-// inside it.
-bool InsideFrame(const EventWindowView& view, const CImageRecord* icon, int frameHeight) {
-  return HasPicture(view.frame) && icon->sX + icon->sWidth < view.frame->sWidth &&
-         icon->sY + frameHeight < view.frame->sHeight;
+// The frame picture goes back under the click-wait icon only when the icon
+// lies inside it.
+bool InsideFrame(const CMsgWindowRecord* w, const CImageRecord& icon, int frameHeight) {
+  return HasFramePicture(w) && icon.sX + icon.sWidth < w->frame.sWidth &&
+         icon.sY + frameHeight < w->frame.sHeight;
+}
+
+// The height of one strip frame of a loaded icon, or 0 when nothing is drawn.
+int IconFrameHeight(const CImageRecord& icon) {
+  if (!IsIconLoaded(icon) || icon.sHeight <= 0) return 0;
+  return std::max(0, ImageFrameHeight(icon));
 }
 
 }  // namespace
 
-WaitIconStrip GetWaitIconStrip(const CImageRecord* icon) {
-  WaitIconStrip strip{false, 0, 0};
-  if (!HasPicture(icon)) return strip;
-  strip.framesLess1 = std::clamp<int>(icon->cStripFrames, 0, kMaxFramesLess1);
-  strip.frameHeight = icon->sHeight / (strip.framesLess1 + 1);
-  strip.loaded = strip.frameHeight > 0;
-  return strip;
-}
-
-int CurrentWaitIconFrame(const WaitIconStrip& strip, DWORD now) {
+int CurrentWaitIconFrame(int framesLess1, DWORD now) {
   DWORD k = (now - WaitIconStart) / kWaitIconFrameMs;
-  if (k > DWORD(strip.framesLess1)) {
+  if (k > DWORD(framesLess1)) {
     WaitIconStart = now;
     k = 0;
   }
-  return strip.framesLess1 - int(k);
+  return framesLess1 - int(k);
 }
 
-void AnimateWaitIcon(int window, bool clickIcon, CDirtyRect* dirty) {
-  const EventModeHooks& hooks = EventModeServices();
-  EventWindowView view;
-  if (!hooks.GetWindowView(window, &view)) return;
-  CImageRecord* icon = clickIcon ? view.clickIcon : view.pageIcon;
-  const WaitIconStrip strip = GetWaitIconStrip(icon);
-  if (!strip.loaded) return;
-  const int frame = CurrentWaitIconFrame(strip, GetApp()->GetTime());
-  const int w = icon->sWidth, h = strip.frameHeight;
-  RestoreUnderIcon(view, icon->sX, icon->sY, w, h, !clickIcon || InsideFrame(view, icon, h));
-  const int x = view.x + icon->sX, y = view.y + icon->sY;
-  hooks.DrawIconFrame(icon, x, y, frame);
-  dirty->Add(x, y, x, y, w, h);
+void AnimateWaitIcon(CMsgWindowRecord* w, bool clickIcon, CDirtyRect* dirty) {
+  CImageRecord& icon = clickIcon ? w->clickIcon : w->pageIcon;
+  const int height = IconFrameHeight(icon);
+  if (height <= 0) return;
+  const int frame = CurrentWaitIconFrame(ImageFrameCount(icon) - 1, GetApp()->GetTime());
+  RestoreUnderIcon(w, icon.sX, icon.sY, icon.sWidth, height, !clickIcon || InsideFrame(w, icon, height));
+  const int x = w->sX + icon.sX, y = w->sY + icon.sY;
+  EventModeServices().DrawIconFrame(&icon, x, y, frame);
+  dirty->Add(x, y, x, y, icon.sWidth, height);
 }
 
 void EraseClickWaitIcon(bool withShadow) {
-  const EventModeHooks& hooks = EventModeServices();
-  EventWindowView view;
-  if (!hooks.GetWindowView(CurrentWindow, &view)) return;
-  CImageRecord* icon = view.clickIcon;
-  const WaitIconStrip strip = GetWaitIconStrip(icon);
-  if (!strip.loaded) return;
-  const int shadow = withShadow ? std::max(0, hooks.GetShadowOffset()) : 0;
-  const int w = icon->sWidth + shadow, h = strip.frameHeight + shadow;
-  RestoreUnderIcon(view, icon->sX, icon->sY, w, h, InsideFrame(view, icon, strip.frameHeight));
+  CMsgWindowRecord* w = GetCurrentWindowRecord();
+  if (!w) return;
+  const CImageRecord& icon = w->clickIcon;
+  const int height = IconFrameHeight(icon);
+  if (height <= 0) return;
+  const int shadow = withShadow ? std::max(0, EventModeServices().GetShadowOffset()) : 0;
+  const int width = icon.sWidth + shadow;
+  RestoreUnderIcon(w, icon.sX, icon.sY, width, height + shadow, InsideFrame(w, icon, height));
   CDirtyRect dirty;
-  const int x = view.x + icon->sX, y = view.y + icon->sY;
-  dirty.Add(x, y, x, y, w, h);
+  const int x = w->sX + icon.sX, y = w->sY + icon.sY;
+  dirty.Add(x, y, x, y, width, height + shadow);
   dirty.Flush();
 }
 

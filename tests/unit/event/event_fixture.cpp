@@ -1,19 +1,8 @@
 #include "event/event_fixture.h"
 
-namespace zel {
-
-// The screens present through this; the tests record each present.
-void PresentRect(int dx, int dy, int sx, int sy, int w, int h, HDC) {
-  (void)sx;
-  (void)sy;
-  test::Presents().push_back({RECT{dx, dy, dx + w, dy + h}, GetApp()->GetTime()});
-}
-
-namespace test {
+namespace zel::test {
 
 namespace {
-
-std::vector<Present> g_presents;
 
 LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_onMessage && message >= WM_USER) g_onMessage(message, wParam, lParam);
@@ -23,11 +12,10 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The interpreter's window operations, as far as these tests need them.
 void ShowCurrentWindow() {
-  if ((unsigned)CurrentWindow < EventModeRecorder().windows.size())
-    EventModeRecorder().windows[size_t(CurrentWindow)].visibility = 1;
+  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) w->cVisible = 1;
 }
 void BeginTyping() { SetGraphicCommand(GC_TYPEWRITER, CurrentWindow); }
-int WindowCount() { return int(EventModeRecorder().windows.size()); }
+int WindowCount() { return TableCount(WindowTable); }
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   plat::PostMessageA(MainWindowHandle, message, wParam, lParam);
 }
@@ -42,8 +30,6 @@ ScriptServiceHooks g_services;
 }  // namespace
 
 MessageFn g_onMessage = nullptr;
-
-std::vector<Present>& Presents() { return g_presents; }
 
 void EventTest::SetUp() {
   HeadlessTest::SetUp();
@@ -62,7 +48,7 @@ void EventTest::SetUp() {
   plat::SetMenu(m_hWnd, MainMenu);
   MenuBarShown = 0;
   plat::ClearHeadlessBoxLog();
-  g_presents.clear();
+  StandInPresentLog().clear();
   g_onMessage = nullptr;
 
   PendingState = PND_NONE;
@@ -104,6 +90,7 @@ void EventTest::TearDown() {
   SetEventModeHooks(nullptr);
   EndAllMacroFrames();
   FreeScriptTables();
+  FreeDisplayTables();
   g_onMessage = nullptr;
   plat::SetMenu(m_hWnd, nullptr);
   plat::DestroyMenu(MainMenu);
@@ -114,12 +101,12 @@ void EventTest::TearDown() {
   HeadlessTest::TearDown();
 }
 
-RecordedWindow& EventTest::OneWindow(int visibility) {
-  auto& windows = EventModeRecorder().windows;
-  if (windows.empty()) windows.resize(1);
-  windows[0].visibility = visibility;
+CMsgWindowRecord& EventTest::OneWindow(int visibility, int n) {
+  if (TableCount(WindowTable) != n) EXPECT_TRUE(CreateWindowTable(n));
   CurrentWindow = 0;
-  return windows[0];
+  CMsgWindowRecord* w = GetWindowRecord(0);
+  w->cVisible = static_cast<signed char>(visibility);
+  return *w;
 }
 
 int EventTest::CountCalls(const std::string& prefix) {
@@ -149,12 +136,10 @@ void EventTest::LoadLines(const std::vector<std::string>& stored) {
   RebuildLocalLabelList(ScriptLineList->m_pNext);
 }
 
-std::vector<DWORD> EventTest::WholeScreenPresents() {
-  std::vector<DWORD> out;
-  for (const Present& p : g_presents)
-    if (p.rect.left == 0 && p.rect.top == 0 && p.rect.right == 800 && p.rect.bottom == 600)
-      out.push_back(p.at);
-  return out;
+int EventTest::WholeScreenPresents() {
+  return int(std::count_if(
+      StandInPresentLog().begin(), StandInPresentLog().end(),
+      [](const StandInPresent& p) { return p.dx == 0 && p.dy == 0 && p.w == 800 && p.h == 600; }));
 }
 
 void EventTest::Pass() {
@@ -175,5 +160,4 @@ void EventTest::Pass() {
   RunTypewriterStep();
 }
 
-}  // namespace test
-}  // namespace zel
+}  // namespace zel::test

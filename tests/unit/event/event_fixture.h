@@ -20,9 +20,11 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "savedata/SystemSettings.h"
+#include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandQueue.h"
+#include "scene/VsStandIn.h"
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptExecutor.h"
 #include "script/ScriptFrameOps.h"
@@ -32,13 +34,6 @@
 #include "support/headless.h"
 
 namespace zel::test {
-
-// One present of DisplayScreen: where and when (virtual ms).
-struct Present {
-  RECT rect;
-  DWORD at;
-};
-std::vector<Present>& Presents();
 
 // The main window's procedure hands every message here when set.
 using MessageFn = void (*)(UINT message, WPARAM wParam, LPARAM lParam);
@@ -53,8 +48,9 @@ class EventTest : public HeadlessTest {
   static bool SkipChecked() {
     return (plat::GetMenuState(MainMenu, kSkipToChoiceMenuItem, MF_BYCOMMAND) & MF_CHECKED) != 0;
   }
-  // Window 0 of the recorder, shown, current.
-  static RecordedWindow& OneWindow(int visibility = 1);
+  // A table of n windows (made when it has another size) and window 0 current
+  // with the given visibility.
+  static CMsgWindowRecord& OneWindow(int visibility = 1, int n = 1);
   static std::vector<std::string>& Calls() { return EventModeRecorder().calls; }
   static bool Called(const std::string& call) {
     const auto& c = Calls();
@@ -68,7 +64,7 @@ class EventTest : public HeadlessTest {
   // root frame on the label, so that the first given line runs first.
   static void LoadLines(const std::vector<std::string>& lines);
   // Full-screen presents so far.
-  static std::vector<DWORD> WholeScreenPresents();
+  static int WholeScreenPresents();
 
   // One pass of the main loop as the game object runs it: a message with the
   // pacing sleep, then the frame step (frame procedure repeated while the

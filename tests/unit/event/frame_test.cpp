@@ -176,10 +176,10 @@ TEST_F(Frame, PacedPageClearEndsOnlyTheWaitThatQueuedIt) {
     WaitStartTime = Now();
     WaitDuration = 100000;
     const int lineBefore = RootScriptFrame.m_nLine;
-    Presents().clear();
+    StandInPresentLog().clear();
     EventModeFrame();
     EXPECT_EQ(GraphicCommandCode(), 0);
-    EXPECT_EQ(WholeScreenPresents().size(), 1u);
+    EXPECT_EQ(WholeScreenPresents(), 1);
     const bool ends = ps == PND_TYPING || ps == PND_FPROMPT;
     // PND_WAIT ends by itself while skipping (step 1), before the clear.
     if (ends || ps == PND_WAIT) {
@@ -199,16 +199,17 @@ TEST_F(Frame, SkippedPagesStayAtLeast33Ms) {
   SkipMode = SKIP_CTRL;
   plat::headless::AdvanceTime(1000);
   LastSkipClearTime = Now();
+  std::vector<DWORD> at;  // clock time of each page clear (its present ends the frame's clear)
   for (int page = 0; page < 5; ++page) {
     PendingState = PND_FPROMPT;
     EventModeTick();  // queues the clear
     ASSERT_EQ(GraphicCommandCode(), GC_CLEAR_WINDOW);
     EventModeFrame();
+    at.push_back(Now());
     EXPECT_EQ(GraphicCommandCode(), 0);
     EXPECT_EQ(PendingState, PND_NONE);
+    EXPECT_EQ(WholeScreenPresents(), page + 1);
   }
-  const std::vector<DWORD> at = WholeScreenPresents();
-  ASSERT_EQ(at.size(), 5u);
   for (size_t i = 1; i < at.size(); ++i) {
     EXPECT_GE(at[i] - at[i - 1], kSkipClearMs);
     EXPECT_LE(at[i] - at[i - 1], kSkipClearMs + 6);  // paced in 5 ms slices
@@ -231,7 +232,7 @@ TEST_F(Frame, PacingPumpThatReplacesTheCommandCancelsTheClear) {
   EXPECT_EQ(GraphicCommandCode(), GC_LOAD_CROSSFADE);
   EXPECT_EQ(PendingState, PND_FPROMPT);
   EXPECT_FALSE(Called("DrawMsgWindow 0 1 0"));
-  EXPECT_TRUE(WholeScreenPresents().empty());
+  EXPECT_EQ(WholeScreenPresents(), 0);
 }
 
 // The end of the program during the pacing pump: the frame returns at once.
@@ -289,8 +290,15 @@ TEST_F(Frame, TypewriterStepOnlyWhileTyping) {
 }
 
 TEST_F(Frame, InitEventModeResetsAndInstallsTheFrameProcedure) {
-  EventModeRecorder().windows.resize(2);
-  EventModeRecorder().windows[0].visibility = 1;
+  OneWindow(1, 2);
+  GetWindowRecord(1)->sCursorX = 40;
+  ASSERT_TRUE(CreateSpriteTable(2) && CreateButtonTable(1) && CreateGaugeTable(1));
+  SetImageRecordName(GetSpriteRecord(1), "ch01");
+  SetImageRecordPos(GetSpriteRecord(1), 10, 20, 2);
+  SetImageRecordName(&GetButtonRecord(0)->image, "btn");
+  GetButtonRecord(0)->image.bState = 1;
+  std::strcpy(GetButtonRecord(0)->szLabel, "label");
+  GetGaugeRecord(0)->cShown = 1;
   SkipMode = SKIP_TO_CHOICE;
   plat::CheckMenuItem(MainMenu, kSkipToChoiceMenuItem, MF_CHECKED);
   PendingState = PND_PROMPT;
@@ -307,18 +315,26 @@ TEST_F(Frame, InitEventModeResetsAndInstallsTheFrameProcedure) {
   EXPECT_EQ(CurrentCommand, -1);
   EXPECT_EQ(AutoCharCount, 0);
   EXPECT_EQ(GraphicCommandCode(), 0);
-  for (const RecordedWindow& w : EventModeRecorder().windows) EXPECT_EQ(w.visibility, 2);
-  const std::vector<std::string> calls = {
-      "ResetWindowCursor 0", "SetWindowVisibility 0 2", "ResetWindowCursor 1", "SetWindowVisibility 1 2",
-      "ResetBracketDepth",   "ClearCurrentVoiceName",   "ResetDisplayObjects", "ClearScreens",
-      "EnableSaveMenu",      "EnableLoadMenu"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(GetWindowRecord(i)->cVisible, 2);
+    EXPECT_EQ(GetWindowRecord(i)->sCursorX, GetWindowRecord(i)->sOriginX);
+  }
+  const CImageRecord* sprite = GetSpriteRecord(1);
+  EXPECT_STREQ(sprite->szName, "");
+  EXPECT_EQ(sprite->cStripFrames, 0);
+  EXPECT_EQ(sprite->sX + sprite->sY, 0);
+  EXPECT_STREQ(GetButtonRecord(0)->image.szName, "");
+  EXPECT_EQ(GetButtonRecord(0)->image.bState, 3);
+  EXPECT_STREQ(GetButtonRecord(0)->szLabel, "");
+  EXPECT_EQ(GetGaugeRecord(0)->cShown, 0);
+  const std::vector<std::string> calls = {"ResetBracketDepth", "ClearCurrentVoiceName", "ClearScreens",
+                                          "EnableSaveMenu", "EnableLoadMenu"};
   EXPECT_EQ(Calls(), calls);
 }
 
 TEST_F(Frame, ResetAfterLoadClosesTheCurrentWindow) {
-  EventModeRecorder().windows.resize(2);
-  EventModeRecorder().windows[0].visibility = 1;
-  EventModeRecorder().windows[1].visibility = 1;
+  OneWindow(1, 2);
+  GetWindowRecord(1)->cVisible = 1;
   CurrentWindow = 1;
   PendingState = PND_EFFECT;
   SetGraphicCommand(GC_LOAD_CROSSFADE, 0);
@@ -326,11 +342,10 @@ TEST_F(Frame, ResetAfterLoadClosesTheCurrentWindow) {
   EXPECT_EQ(PendingState, PND_NONE);
   EXPECT_EQ(EventModeReady, 1);
   EXPECT_EQ(GraphicCommandCode(), 0);
-  EXPECT_EQ(EventModeRecorder().windows[0].visibility, 1);
-  EXPECT_EQ(EventModeRecorder().windows[1].visibility, 2);
-  const std::vector<std::string> calls = {"ResetWindowCursor 1", "SetWindowVisibility 1 2",
-                                          "ResetBracketDepth",   "SetDisplayScreenCurrent",
-                                          "EnableSaveMenu",      "EnableLoadMenu"};
+  EXPECT_EQ(GetWindowRecord(0)->cVisible, 1);
+  EXPECT_EQ(GetWindowRecord(1)->cVisible, 2);
+  const std::vector<std::string> calls = {"ResetBracketDepth", "SetDisplayScreenCurrent", "EnableSaveMenu",
+                                          "EnableLoadMenu"};
   EXPECT_EQ(Calls(), calls);
 }
 

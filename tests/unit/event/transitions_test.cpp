@@ -164,9 +164,9 @@ TEST_F(Transitions, PageClickClearsThePageAndTheTextPointers) {
   EXPECT_EQ(FramePhase, 0);
   EXPECT_EQ(RootScriptFrame.m_pTextCursor, TextOutBuffer);
   EXPECT_EQ(RootScriptFrame.m_pTextStart, TextOutBuffer);
-  const std::vector<std::string> calls = {
-      "ToggleEventWindows 1 1", "OnWindowButtonClick 1 0", "StopVoiceOnAdvance", "ResetWindowCursor 0",
-      "DrawMsgWindow 0 1 0",    "ClearMessageText",        "ClearNamePlate"};
+  const std::vector<std::string> calls = {"ToggleEventWindows 1 1", "OnWindowButtonClick 1 0",
+                                          "StopVoiceOnAdvance",     "DrawMsgWindow 0 1 0",
+                                          "ClearMessageText",       "ClearNamePlate"};
   EXPECT_EQ(Calls(), calls);
 }
 
