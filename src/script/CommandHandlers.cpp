@@ -3,6 +3,7 @@
 #include "script/CommandTable.h"
 #include "script/SystemCommands.h"
 #include "script/VariableCommands.h"
+#include "scene/DisplayCommands.h"
 
 namespace zel {
 namespace {
@@ -52,7 +53,13 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
   t[156] = CmdRand;
   t[157] = CmdClrBacklog;
   // Backlog window 159 (wbl).
-  // Display tables 160-167 (wnd, btn, spr, ch, bg, anm, ss, gg).
+  // Display tables 160-167 (wnd, btn, spr, ch, bg, anm, ss, gg); anm and ss do nothing.
+  t[160] = CmdWnd;
+  t[161] = CmdBtn;
+  t[162] = CmdSpr;
+  t[163] = CmdCh;
+  t[164] = CmdBg;
+  t[167] = CmdGg;
   // Sound and movie 168-171 (bgm, env, se, cv) and 176-185 (bgmon ... movie).
   // Message windows 192-195 (cls, print, slct, fill) and 224-225 (wndon, wndoff).
   // Show and hide 196-199 (mono, ofs, scroll, move), 209 (readal), 226-251.

@@ -1,0 +1,57 @@
+#include "scene/GraphicCommandQueue.h"
+
+#include <cstring>
+
+namespace zel {
+
+CGraphicCommand GraphicCommandQueue[kGraphicCommandCount];
+
+namespace {
+
+constexpr int32_t kFirstGroupMember = 68;
+
+void WriteEntry(CGraphicCommand* entry, int32_t code, const int32_t (&w)[kGraphicCommandWords]) {
+  entry->nCode = code;
+  std::memcpy(entry->nWord, w, sizeof(entry->nWord));
+}
+
+}  // namespace
+
+void SetGraphicCommand(int32_t code, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6,
+                       int32_t w7, int32_t w8, int32_t w9, int32_t w10) {
+  for (CGraphicCommand& entry : GraphicCommandQueue) entry.nCode = 0;
+  WriteEntry(&GraphicCommandQueue[0], code, {w1, w2, w3, w4, w5, w6, w7, w8, w9, w10});
+}
+
+void AddGraphicCommand(int32_t code, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6,
+                       int32_t w7, int32_t w8, int32_t w9, int32_t w10) {
+  if (code < kFirstGroupMember) {
+    WriteEntry(&GraphicCommandQueue[0], code, {w1, w2, w3, w4, w5, w6, w7, w8, w9, w10});
+    return;
+  }
+  for (int i = 1; i < kGraphicCommandCount; ++i) {
+    if (GraphicCommandQueue[i].nCode != 0) continue;
+    WriteEntry(&GraphicCommandQueue[i], code, {w1, w2, w3, w4, w5, w6, w7, w8, w9, w10});
+    return;
+  }
+}
+
+void RemoveGraphicCommand(int i) {
+  if ((unsigned)i >= (unsigned)kGraphicCommandCount) return;
+  for (int k = i; k + 1 < kGraphicCommandCount; ++k) GraphicCommandQueue[k] = GraphicCommandQueue[k + 1];
+  GraphicCommandQueue[kGraphicCommandCount - 1] = CGraphicCommand{};
+}
+
+int FindGraphicCommand(int32_t sprite) {
+  for (int i = 0; i < kGraphicCommandCount; ++i)
+    if (GraphicCommandQueue[i].nCode != 0 && GraphicCommandQueue[i].nWord[0] == sprite) return i;
+  return -1;
+}
+
+void ClearGraphicCommands() {
+  for (CGraphicCommand& entry : GraphicCommandQueue) entry = CGraphicCommand{};
+}
+
+void ResetGraphicCommands() { ClearGraphicCommands(); }
+
+}  // namespace zel

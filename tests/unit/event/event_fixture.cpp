@@ -1,0 +1,163 @@
+#include "event/event_fixture.h"
+
+namespace zel::test {
+
+namespace {
+
+LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_onMessage && message >= WM_USER) g_onMessage(message, wParam, lParam);
+  if (g_onMessage && message == WM_COMMAND) g_onMessage(message, wParam, lParam);
+  return plat::DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The interpreter's window operations, as far as these tests need them.
+void ShowCurrentWindow() {
+  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) w->cVisible = 1;
+}
+void BeginTyping() { SetGraphicCommand(GC_TYPEWRITER, CurrentWindow); }
+int WindowCount() { return TableCount(WindowTable); }
+void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  plat::PostMessageA(MainWindowHandle, message, wParam, lParam);
+}
+
+ScriptServiceHooks MakeServices() {
+  ScriptServiceHooks s = ScriptServices();
+  s.PostMainWindowMessage = PostToMainWindow;
+  return s;
+}
+ScriptServiceHooks g_services;
+
+}  // namespace
+
+MessageFn g_onMessage = nullptr;
+
+void EventTest::SetUp() {
+  HeadlessTest::SetUp();
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = MainProc;
+  wc.lpszClassName = "EventMain";
+  ASSERT_NE(plat::RegisterClassExA(&wc), 0);
+  m_hWnd = plat::CreateWindowExA(0, "EventMain", "", 0x82CB0000u, 0, 0, 800, 600, nullptr, nullptr, nullptr,
+                                 nullptr);
+  ASSERT_NE(m_hWnd, nullptr);
+  MainWindowHandle = m_hWnd;
+  m_pApp = new CAppBase;
+  MainMenu = plat::CreateMenu();
+  plat::AppendMenuA(MainMenu, MF_STRING, kSkipToChoiceMenuItem, "skip");
+  plat::SetMenu(m_hWnd, MainMenu);
+  MenuBarShown = 0;
+  plat::ClearHeadlessBoxLog();
+  StandInPresentLog().clear();
+  g_onMessage = nullptr;
+
+  PendingState = PND_NONE;
+  SkipMode = SKIP_NORMAL;
+  WaitStartTime = WaitDuration = 0;
+  CurrentWindow = 0;
+  AutoDeadline = 0;
+  AutoCharCount = 0;
+  LastSkipClearTime = 0;
+  WaitIconStart = 0;
+  EventModeReady = 0;
+  SavedPendingState = PND_NONE;
+  FrameProc = EventModeFrame;
+  FramePhase = 1;
+  std::memset(&SystemSettings, 0, sizeof SystemSettings);
+  SystemSettings.WindowMode = 1;
+  ClearGraphicCommands();
+  ResetEventModeRecorder();
+  SetEventModeHooks(nullptr);
+
+  ResetScenePresentRecorder();
+  ResetScriptServiceRecorder();
+  ASSERT_TRUE(InitScriptBuffers());
+  AppendPredefinedScriptNames();
+  m_present = ScenePresent();
+  FillEventModePresentHooks(&m_present);
+  m_present.ShowCurrentWindow = ShowCurrentWindow;
+  m_present.BeginTyping = BeginTyping;
+  m_present.GetWindowCount = WindowCount;
+  SetScenePresentHooks(&m_present);
+  g_services = MakeServices();
+  SetScriptServiceHooks(&g_services);
+  m_dwLastTick = Now();
+}
+
+void EventTest::TearDown() {
+  SetScenePresentHooks(nullptr);
+  SetScriptServiceHooks(nullptr);
+  SetEventModeHooks(nullptr);
+  EndAllMacroFrames();
+  FreeScriptTables();
+  FreeDisplayTables();
+  g_onMessage = nullptr;
+  plat::SetMenu(m_hWnd, nullptr);
+  plat::DestroyMenu(MainMenu);
+  MainMenu = nullptr;
+  delete m_pApp;
+  m_pApp = nullptr;
+  MainWindowHandle = nullptr;
+  HeadlessTest::TearDown();
+}
+
+CMsgWindowRecord& EventTest::OneWindow(int visibility, int n) {
+  if (TableCount(WindowTable) != n) EXPECT_TRUE(CreateWindowTable(n));
+  CurrentWindow = 0;
+  CMsgWindowRecord* w = GetWindowRecord(0);
+  w->cVisible = static_cast<signed char>(visibility);
+  return *w;
+}
+
+int EventTest::CountCalls(const std::string& prefix) {
+  return int(std::count_if(Calls().begin(), Calls().end(),
+                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+void EventTest::SetTextLeft(bool left) {
+  std::strcpy(TextOutBuffer, "\x82\xa0\\p\x82\xa2");
+  RootScriptFrame.m_pTextStart = TextOutBuffer;
+  RootScriptFrame.m_pTextCursor = left ? TextOutBuffer + 4 : TextOutBuffer + std::strlen(TextOutBuffer);
+}
+
+void EventTest::LoadLines(const std::vector<std::string>& stored) {
+  FreeNodeList(&ScriptLineList);
+  FreeNodeList(&SectionLabelList);
+  std::vector<std::string> lines = {"::START"};
+  lines.insert(lines.end(), stored.begin(), stored.end());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int32_t n = int32_t(i + 1);
+    AppendNode(&ScriptLineList, std::to_string(n).c_str(), NODE_STRING, lines[i].c_str(), nullptr);
+    if (lines[i].rfind("::", 0) == 0)
+      AppendNode(&SectionLabelList, lines[i].c_str() + 2, NODE_INT, &n, nullptr);
+  }
+  RootScriptFrame.m_nLine = 1;
+  RootScriptFrame.m_pLineNode = ScriptLineList;
+  RebuildLocalLabelList(ScriptLineList->m_pNext);
+}
+
+int EventTest::WholeScreenPresents() {
+  return int(std::count_if(
+      StandInPresentLog().begin(), StandInPresentLog().end(),
+      [](const StandInPresent& p) { return p.dx == 0 && p.dy == 0 && p.w == 800 && p.h == 600; }));
+}
+
+void EventTest::Pass() {
+  m_pApp->PumpMessage();
+  if (FramePhase != 1) {
+    FramePhase = 1;
+    return;
+  }
+  FramePhase = 0;
+  do {
+    ScriptServiceRecorder().frameRepeat = 0;
+    FrameProc();
+  } while (ScriptServiceRecorder().frameRepeat == 1);
+  if (Now() - m_dwLastTick >= kEventTickMs) {
+    m_dwLastTick = Now();
+    EventModeTick();
+  }
+  RunTypewriterStep();
+}
+
+}  // namespace zel::test
