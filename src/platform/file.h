@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/handle.h"
 #include "platform/wintypes.h"
 
@@ -57,16 +58,7 @@ struct FILETIME {
   DWORD dwHighDateTime;
 };
 
-struct SYSTEMTIME {
-  WORD wYear;
-  WORD wMonth;
-  WORD wDayOfWeek;
-  WORD wDay;
-  WORD wHour;
-  WORD wMinute;
-  WORD wSecond;
-  WORD wMilliseconds;
-};
+// SYSTEMTIME comes from platform/clock.h.
 
 struct WIN32_FIND_DATAA {
   DWORD dwFileAttributes;

@@ -13,5 +13,7 @@ class KernelObject {
 
 // Closes (deletes) the object; FALSE for a null or invalid handle.
 BOOL CloseHandle(HANDLE handle);
+// Deletes a KernelObject handle (file, find); used by CloseHandle.
+BOOL CloseLayerObject(HANDLE handle);
 
 }  // namespace plat
