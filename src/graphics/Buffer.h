@@ -8,7 +8,9 @@
 //
 // In every drawing operation the buffer it is called on is the destination.
 // Every rectangle is clipped on all four sides of the destination and of each
-// source it reads, so no call writes or reads outside a picture. Kernels that
+// source it reads, so no call writes or reads outside a picture. Where a kernel
+// shows a picture's pixels it copies blue, green and red and the destination's
+// fourth byte stays, unless said otherwise. Kernels that
 // blend have a two-pixel path, taken when the destination's MMX flag word is 1
 // and the clipped width is even; it computes every byte (the fourth too) as
 // sat(d + (((s - d) * (w >> 1)) >> 7)) and so may differ from the per-pixel

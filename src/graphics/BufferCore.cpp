@@ -5,6 +5,7 @@
 
 #include "graphics/Buffer.h"
 #include "graphics/BufferClip.h"
+#include "graphics/BufferPlainRows.h"
 #include "graphics/BufferTwoPixel.h"
 #include "platform/heap.h"
 
@@ -142,15 +143,9 @@ void CBuffer::BlendConst(int x, int y, int w, int h, const CBuffer& source, int 
       twopixel::BlendConstRow(Pixels(x, y + r), source.Pixels(sx, sy + r), w, alpha >> 1);
     return;
   }
-  for (int r = 0; r < h; ++r) {
-    BYTE* d = Row(y + r) + 4 * size_t(x);
-    const BYTE* s = source.Row(sy + r) + 4 * size_t(sx);
-    for (int i = 0; i < w; ++i, d += 4, s += 4) {
-      d[0] = BYTE(d[0] + (((s[0] - d[0]) * alpha) >> 8));
-      d[1] = BYTE(d[1] + (((s[1] - d[1]) * alpha) >> 8));
-      d[2] = BYTE(d[2] + (((s[2] - d[2]) * alpha) >> 8));
-    }
-  }
+  for (int r = 0; r < h; ++r)
+    plainrows::BlendRow(Pixels(x, y + r), nullptr, source.Pixels(sx, sy + r), w, alpha, false, 255,
+                        plainrows::Top::Keep);
 }
 
 void CBuffer::FillRect(int x, int y, int w, int h, COLORREF colour) {

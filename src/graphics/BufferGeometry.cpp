@@ -113,10 +113,11 @@ void ZoomRects(int cx, int cy, const CBuffer& source, int scx, int scy, float sc
     d.w = W;
     d.h = H;
   }
-  d.x = cx - d.w / 2;
-  d.y = cy - d.h / 2;
-  s.x = scx - s.w / 2;
-  s.y = scy - s.h / 2;
+  auto centre = [](int c, int size) { return ClampInt(int64_t(c) - size / 2); };
+  d.x = centre(cx, d.w);
+  d.y = centre(cy, d.h);
+  s.x = centre(scx, s.w);
+  s.y = centre(scy, s.h);
 }
 
 void FillNearest(int* out, int first, int count, int n, int s0, int sn) {

@@ -3,6 +3,7 @@
 #include "app/AppBase.h"
 #include "graphics/Buffer.h"
 #include "graphics/BufferClip.h"
+#include "graphics/BufferPlainRows.h"
 #include "graphics/BufferTwoPixel.h"
 
 namespace zel {
@@ -31,10 +32,7 @@ void CBuffer::AlphaBlt(int x, int y, int w, int h, const CBuffer& source, int sx
       twopixel::BlendAlphaRow(d, s, w, 255);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
-      const uint32_t a = s[i] >> 24;
-      d[i] = BlendPixel(d[i], s[i], int(a), a);
-    }
+    plainrows::BlendRow(d, nullptr, s, w, 0, true, 255, plainrows::Top::Alpha);
   }
 }
 
@@ -55,10 +53,7 @@ void CBuffer::BltAlphaScaled(int x, int y, int w, int h, const CBuffer& source, 
       twopixel::BlendAlphaRow(d, s, w, alpha);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
-      const uint32_t a = ((s[i] >> 24) * uint32_t(alpha)) >> 8;
-      d[i] = BlendPixel(d[i], s[i], int(a), a);
-    }
+    plainrows::BlendRow(d, nullptr, s, w, 0, true, alpha, plainrows::Top::Alpha);
   }
 }
 
@@ -74,11 +69,7 @@ void CBuffer::AddBlend(int x, int y, int w, int h, const CBuffer& source, int sx
       twopixel::AddSubRow(d, s, w, false);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
-      uint32_t out = d[i] & 0xFF000000u;
-      for (int k = 0; k < 3; ++k) out |= uint32_t(ClampTo255(B(d[i], k) + B(s[i], k))) << (8 * k);
-      d[i] = out;
-    }
+    plainrows::AddSubRow(d, s, w, false);
   }
 }
 
@@ -94,11 +85,7 @@ void CBuffer::SubBlend(int x, int y, int w, int h, const CBuffer& source, int sx
       twopixel::AddSubRow(d, s, w, true);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
-      uint32_t out = d[i] & 0xFF000000u;
-      for (int k = 0; k < 3; ++k) out |= uint32_t(ClampToZero(B(d[i], k) - B(s[i], k))) << (8 * k);
-      d[i] = out;
-    }
+    plainrows::AddSubRow(d, s, w, true);
   }
 }
 
@@ -132,10 +119,7 @@ void CBuffer::BlendFrameOverBase(int x, int y, int w, int h, const CBuffer& sour
       twopixel::ComposeRow(d, s, b, w, false);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
-      const uint32_t a = s[i] >> 24;
-      d[i] = BlendPixel(b[i], s[i], int(a), a);
-    }
+    plainrows::BlendRow(d, b, s, w, 0, true, 255, plainrows::Top::Alpha);
   }
 }
 
@@ -155,15 +139,7 @@ void CBuffer::AlphaBlendSurfaces(int x, int y, int w, int h, const CBuffer& sour
       twopixel::ComposeRow(d, s, b, w, true);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
-      const int a = int(s[i] >> 24);
-      uint32_t out = uint32_t(a) << 24;
-      for (int k = 0; k < 3; ++k) {
-        const int composed = B(b[i], k) + (((B(s[i], k) - B(b[i], k)) * a) >> 8);
-        out |= uint32_t(ClampTo255(B(d[i], k) + composed)) << (8 * k);
-      }
-      d[i] = out;
-    }
+    plainrows::ComposeAddRow(d, s, b, w);
   }
 }
 

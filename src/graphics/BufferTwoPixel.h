@@ -71,6 +71,35 @@ inline void BlendConstRow(uint32_t* d, const uint32_t* s, int n, int halfWeight)
 #endif
 }
 
+// A picture's colours under d's fourth bytes, then s blended over them with a
+// constant weight (already halved): the copy-then-blend of a cross-fade in one pass.
+inline void FadeRow(uint32_t* d, const uint32_t* base, const uint32_t* s, int n, int halfWeight) {
+#if defined(__SSE2__)
+  const __m128i z = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi16(short(halfWeight));
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  ForEachQuad(n, [&](int i, int count) {
+    __m128i dv = count == 4 ? Load4(d + i) : Load2(d + i);
+    __m128i bv = count == 4 ? Load4(base + i) : Load2(base + i);
+    __m128i sv = count == 4 ? Load4(s + i) : Load2(s + i);
+    bv = _mm_or_si128(_mm_and_si128(bv, colour), _mm_andnot_si128(colour, dv));
+    __m128i lo = Lerp16(_mm_unpacklo_epi8(bv, z), _mm_unpacklo_epi8(sv, z), w);
+    __m128i hi = Lerp16(_mm_unpackhi_epi8(bv, z), _mm_unpackhi_epi8(sv, z), w);
+    __m128i r = _mm_packus_epi16(lo, hi);
+    if (count == 4)
+      Store4(d + i, r);
+    else
+      Store2(d + i, r);
+  });
+#else
+  for (int i = 0; i < n; ++i) {
+    uint32_t bp = (base[i] & 0x00FFFFFFu) | (d[i] & 0xFF000000u), sp = s[i], out = 0;
+    for (int b = 0; b < 4; ++b) out |= uint32_t(LerpLane(Byte(bp, b), Byte(sp, b), halfWeight)) << (8 * b);
+    d[i] = out;
+  }
+#endif
+}
+
 // Weight from each source pixel's fourth byte a: (a >> 1), or with scale < 255
 // ((a * scale) >> 8) >> 1.
 inline void BlendAlphaRow(uint32_t* d, const uint32_t* s, int n, int scale) {

@@ -28,6 +28,11 @@
 #include <utility>
 #include <vector>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
 #pragma GCC poison time rand srand fopen freopen exit system getenv
 #pragma GCC poison clock_gettime gettimeofday usleep nanosleep
 

@@ -87,30 +87,13 @@ int32_t Term(const char** c, int depth) {
         left = int32_t(uint32_t(left) * uint32_t(right));
         break;
       case '/':
-        if (right == 0) {
-          ScriptFault(kCapZeroDiv, kZeroDivText);
-          left = 1;
-        } else if (right == -1) {
-          left = int32_t(0u - uint32_t(left));  // the most negative value stays itself
-        } else {
-          left /= right;
-        }
+        left = ScriptDivide(left, right);
         break;
       case '%':
-        if (right == 0) {
-          ScriptFault(kCapZeroDiv, kZeroDivText);
-          left = 0;
-        } else {
-          left = right == -1 ? 0 : left % right;
-        }
+        left = ScriptRemainder(left, right);
         break;
       case '`':
-        if (left == 0 && right < 0) {
-          ScriptFault(kCapZeroDiv, kZeroDivText);  // 0 to a negative power divides by zero
-          left = 0;
-        } else {
-          left = TruncateToInt(PowerOf(left, right));
-        }
+        left = ScriptPower(left, right);
         break;
     }
   }
@@ -264,6 +247,31 @@ int StringCondition(const char** c) {
 }
 
 }  // namespace
+
+int32_t ScriptDivide(int32_t left, int32_t right) {
+  if (right == 0) {
+    ScriptFault(kCapZeroDiv, kZeroDivText);
+    return 1;
+  }
+  if (right == -1) return int32_t(0u - uint32_t(left));  // the most negative value stays itself
+  return left / right;
+}
+
+int32_t ScriptRemainder(int32_t left, int32_t right) {
+  if (right == 0) {
+    ScriptFault(kCapZeroDiv, kZeroDivText);
+    return 0;
+  }
+  return right == -1 ? 0 : left % right;
+}
+
+int32_t ScriptPower(int32_t base, int32_t exponent) {
+  if (base == 0 && exponent < 0) {
+    ScriptFault(kCapZeroDiv, kZeroDivText);
+    return 0;
+  }
+  return TruncateToInt(PowerOf(base, exponent));
+}
 
 int32_t EvalExpression(const char** cursor) { return Expression(cursor, 0); }
 int32_t EvalTerm(const char** cursor) { return Term(cursor, 0); }

@@ -58,7 +58,8 @@ std::string PackedPath(const char* name) { return std::string("SCR\\") + name + 
 std::string EntryName(const char* name) { return std::string(name) + ".SCR"; }
 
 bool OpenScript(CFileHandle* file, const std::string& path) {
-  return file->OpenDataFile(ScriptHost.pszProgramDir, path.c_str(), FILE_MODE_READ);
+  const char* folder = ScriptHost.pszProgramDir ? ScriptHost.pszProgramDir : "";
+  return file->OpenDataFile(folder, path.c_str(), FILE_MODE_READ);
 }
 
 // Unpacks a packed script into ScriptTextBuffer: the text length, or -1.

@@ -72,9 +72,9 @@ void FreeOneNode(CScriptNode* node) {
 // Bytes of name a node keeps: at most kNodeNameMax, on a character boundary.
 size_t KeptNameLength(const char* name) { return SjisPrefixLength(name, kNodeNameMax); }
 
-bool NameEquals(const CScriptNode* node, const char* name) {
-  size_t n = KeptNameLength(name);
-  return std::strncmp(node->m_szName, name, n) == 0 && node->m_szName[n] == 0;
+// Compares with the name as a node would keep it (keep = KeptNameLength(name)).
+bool NameEquals(const CScriptNode* node, const char* name, size_t keep) {
+  return std::strncmp(node->m_szName, name, keep) == 0 && node->m_szName[keep] == 0;
 }
 
 }  // namespace
@@ -111,8 +111,9 @@ CScriptNode* AppendNode(CScriptNode** head, const char* name, char type, const v
 
 CScriptNode* FindNode(const char* name, CScriptNode** head) {
   if (!name) return nullptr;
+  size_t keep = KeptNameLength(name);
   for (CScriptNode* n = *head; n; n = n->m_pNext)
-    if (NameEquals(n, name)) return n;
+    if (NameEquals(n, name, keep)) return n;
   return nullptr;
 }
 
@@ -124,8 +125,10 @@ CScriptNode* LastNode(CScriptNode** head) {
 }
 
 CScriptNode* PopNodesTo(CScriptNode** head, const char* name) {
+  if (!name) name = "";
+  size_t keep = KeptNameLength(name);
   CScriptNode* n = LastNode(head);
-  while (n && !NameEquals(n, name)) {
+  while (n && !NameEquals(n, name, keep)) {
     CScriptNode* prev = n->m_pPrev;
     if (prev)
       prev->m_pNext = nullptr;

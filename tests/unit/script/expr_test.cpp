@@ -68,7 +68,7 @@ TEST_F(ExprTest, Expressions) {
       {"%a*%b", 14, "", {}},
       {"%b%%a", 1, "", {}},  // after an operand '%' is the remainder
       {"%b%3", 1, "", {}},
-      {"!f*2", 4, "", {}},   // floats truncated toward zero
+      {"!f*2", 4, "", {}},  // floats truncated toward zero
       {"!g", -3, "", {}},
       {"-%b", 0, "b", {kZeroDiv}},  // not a negation: "-" is 0, then 0 % (nothing)
       {"%zz+1", 1, "", {std::string(kCapDebug) + "|式中の変数%zzは宣言されていません。"}},
@@ -102,7 +102,8 @@ TEST_F(ExprTest, Conditions) {
     std::vector<std::string> boxes;
   };
   const std::string badNumOp = std::string(kCapDebug) + "|数値の関係演算に使えない演算子が使用されています。";
-  const std::string badStrOp = std::string(kCapDebug) + "|文字列の関係演算に使えない演算子が使用されています。";
+  const std::string badStrOp =
+      std::string(kCapDebug) + "|文字列の関係演算に使えない演算子が使用されています。";
   const Case cases[] = {
       {"%a==2", 1, {}},
       {"%a!=2", 0, {}},
@@ -129,7 +130,7 @@ TEST_F(ExprTest, Conditions) {
       {"$s>$t", 0, {}},
       {"\"b\">$s", 1, {}},
       {"\"\x82\xa0\">\"z\"", 1, {}},  // bytes compare unsigned
-      {"$名前==\"ソ\"", 1, {}},        // the 0x5C of ソ ends nothing
+      {"$名前==\"ソ\"", 1, {}},       // the 0x5C of ソ ends nothing
       {"$s<=\"abc\"", 0, {badStrOp}},
       {"$s>=\"abc\"", 0, {badStrOp}},
       {"$zz==\"\"", 1, {std::string(kCapDebug) + "|式中の変数$zzは宣言されていません。"}},

@@ -39,8 +39,8 @@ TEST_F(LexerTest, TokenReaders) {
       {ReadQuotedString, "abc\",x", "abc", ",x", nullptr},
       {ReadQuotedString, "a\\\"b\")", "a\"b", ")", nullptr},
       {ReadQuotedString, "ソ\")", "ソ", ")", nullptr},  // the 0x5C of ソ escapes nothing
-      {ReadQuotedString, "abc", "abc", "", nullptr},   // unterminated: stops at the end
-      {ReadQuotedString, "ab\\", "ab", "", nullptr},   // a '\' at the very end
+      {ReadQuotedString, "abc", "abc", "", nullptr},    // unterminated: stops at the end
+      {ReadQuotedString, "ab\\", "ab", "", nullptr},    // a '\' at the very end
       {ReadQuotedString, "\"", "", "", nullptr},
       {ReadQuotedString, a255 + "xy\"", a255, "xy\"", kCapString},
       {ReadNumberToken, "123,4", "123", ",4", nullptr},
@@ -78,8 +78,9 @@ TEST_F(LexerTest, TokenReaders) {
 }
 
 TEST_F(LexerTest, OperatorTableOrder) {
-  const char* const expected[] = {"+=", "-=", "*=", "/=", "%=", "`=", "+", "-",  "*",  "/",  "%",  "`",  "&=", "|=",
-                                  "^=", "~=", "&",  "|",  "^",  "~",  "==", "!=", "<=", ">=", "<", ">", "=",  ""};
+  const char* const expected[] = {"+=", "-=", "*=", "/=", "%=", "`=", "+", "-", "*", "/",
+                                  "%",  "`",  "&=", "|=", "^=", "~=", "&", "|", "^", "~",
+                                  "==", "!=", "<=", ">=", "<",  ">",  "=", ""};
   for (int i = 0; i < 28; ++i) EXPECT_STREQ(OperatorTable[i], expected[i]) << i;
   EXPECT_EQ(FindStringIndex("==", OperatorTable), OP_EQ);
   EXPECT_EQ(FindStringIndex(">", OperatorTable), OP_GT);
@@ -122,9 +123,15 @@ class ArgsTest : public ScriptTest {
     std::vector<Arg> out;
     for (int k = 0; k < kCommandArgCount; ++k) {
       switch (ArgType(k)) {
-        case ARG_INT: out.push_back({ARG_INT, std::to_string(ArgInt(k))}); break;
-        case ARG_FLOAT: out.push_back({ARG_FLOAT, std::to_string(ArgFloat(k))}); break;
-        case ARG_STRING: out.push_back({ARG_STRING, ArgText(k)}); break;
+        case ARG_INT:
+          out.push_back({ARG_INT, std::to_string(ArgInt(k))});
+          break;
+        case ARG_FLOAT:
+          out.push_back({ARG_FLOAT, std::to_string(ArgFloat(k))});
+          break;
+        case ARG_STRING:
+          out.push_back({ARG_STRING, ArgText(k)});
+          break;
         default:
           EXPECT_EQ(ArgInt(k), 0) << text;  // an unused slot reads as 0 / ""
           EXPECT_STREQ(ArgText(k), "") << text;
@@ -149,7 +156,8 @@ TEST_F(ArgsTest, Arguments) {
   const std::string undeclared = std::string(kCapDebug) + "|引数リスト中の変数%xは宣言されていません。";
   const std::string badType = std::string(kCapDebug) + "|引数リスト中の変数$qの型が不正です。";
   const std::string noConst = std::string(kCapDebug) + "|名前付き定数 NOPE は定義されていません。";
-  const std::string tooMany = std::string(kCapDebug) + "|パラメータが多すぎます。以降のパラメータは捨てられます。";
+  const std::string tooMany =
+      std::string(kCapDebug) + "|パラメータが多すぎます。以降のパラメータは捨てられます。";
   const std::string tooLong =
       std::string(kCapDebug) + "|引数リスト中の変数$longの値が長すぎます。先頭の255バイトだけが使われます。";
   const Case cases[] = {
@@ -240,10 +248,10 @@ TEST_F(CommandTableTest, EveryKeywordFindsItsNumber) {
   EXPECT_EQ(distinct.size(), 117u);
   EXPECT_EQ(dummies, 138);
   EXPECT_EQ(Lookup("dummy"), 17);
-  const std::pair<const char*, int> spots[] = {{"nop", 0},     {"global", 16}, {"title", 128}, {"clrbacklog", 157},
-                                               {"wbl", 159},   {"gg", 167},    {"cv", 171},    {"movie", 185},
-                                               {"cls", 192},   {"move", 199},  {"ud", 207},    {"readal", 209},
-                                               {"wndon", 224}, {"raster", 250}, {"filter", 253}};
+  const std::pair<const char*, int> spots[] = {
+      {"nop", 0},  {"global", 16},  {"title", 128}, {"clrbacklog", 157}, {"wbl", 159},
+      {"gg", 167}, {"cv", 171},     {"movie", 185}, {"cls", 192},        {"move", 199},
+      {"ud", 207}, {"readal", 209}, {"wndon", 224}, {"raster", 250},     {"filter", 253}};
   for (const auto& [name, number] : spots) EXPECT_EQ(Lookup(name), number) << name;
 }
 
@@ -258,14 +266,15 @@ TEST_F(CommandTableTest, KeywordReading) {
   EXPECT_EQ(keyword, std::string(32, 'k'));
   EXPECT_EQ(rest, "k");
   EXPECT_EQ(CurrentCommand, -1);
-  EXPECT_EQ(Lookup("Title"), -1);  // letter case counts
+  EXPECT_EQ(Lookup("Title"), -1);                       // letter case counts
   EXPECT_EQ(Lookup("defあ\"x\"", &keyword, &rest), 2);  // a def name starts with a double-byte character
   EXPECT_EQ(rest, "あ\"x\"");
   EXPECT_EQ(Lookup("defa\"x\""), -1);  // with a letter it is one longer keyword
 }
 
 TEST_F(CommandTableTest, StopFlagAndSceneWords) {
-  const std::set<std::string> stoppers = {"ef", "ud", "bout", "bin", "wout", "win", "pause", "wait", "wndon", "wndoff"};
+  const std::set<std::string> stoppers = {"ef",  "ud",    "bout", "bin",   "wout",
+                                          "win", "pause", "wait", "wndon", "wndoff"};
   for (int i = 0; i < kCommandCount; ++i) {
     int stop = -1;
     Lookup(CommandNameTable[i], nullptr, nullptr, &stop);
@@ -274,11 +283,21 @@ TEST_F(CommandTableTest, StopFlagAndSceneWords) {
   ScriptHost.pfnSetScenePending = Pending;
   ScriptHost.pfnSetScreenFade = Fade;
   const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"chon", {"pending1"}},  {"choff", {"pending1"}},          {"bgon", {"pending1"}},
-      {"bgoff", {"pending1"}}, {"cgon", {"pending1"}},           {"cgoff", {"pending1"}},
-      {"mono", {"pending1"}},  {"fill", {"pending1"}},           {"ef", {"pending0", "fade0"}},
-      {"ud", {"pending0", "fade0"}}, {"bout", {"pending0", "fade0"}}, {"win", {"pending0", "fade0"}},
-      {"wait", {}},            {"efex", {}},                     {"title", {}},
+      {"chon", {"pending1"}},
+      {"choff", {"pending1"}},
+      {"bgon", {"pending1"}},
+      {"bgoff", {"pending1"}},
+      {"cgon", {"pending1"}},
+      {"cgoff", {"pending1"}},
+      {"mono", {"pending1"}},
+      {"fill", {"pending1"}},
+      {"ef", {"pending0", "fade0"}},
+      {"ud", {"pending0", "fade0"}},
+      {"bout", {"pending0", "fade0"}},
+      {"win", {"pending0", "fade0"}},
+      {"wait", {}},
+      {"efex", {}},
+      {"title", {}},
       {"nosuch", {}},
   };
   for (const auto& [name, expected] : cases) {

@@ -48,8 +48,11 @@ TEST_F(LineReaderTest, LineKinds) {
       {"blank-only line is empty", "   \r\nnop\r\n", 0, {"", "nop"}, {}},
       {"ignored first characters", "*x\r\n(y\r\n.z\r\n;w\r\n\"q\r\n", 0, {"", "", "", "", ""}, {}},
       {"half-width kana and 0xF0 are ignored", "\xB1\xB2\r\n\xF0\x40\r\n", 0, {"", ""}, {}},
-      {"statement kinds", "^if(%a==1)\r\n::START\r\n:loc\r\n$s=\"ソ\"\r\n%i+=1\r\n!f\r\n>0\r\n_x\r\n9a\r\n", 0,
-       {"^if(%a==1)", "::START", ":loc", "$s=\"ソ\"", "%i+=1", "!f", ">0", "_x", "9a"}, {}},
+      {"statement kinds",
+       "^if(%a==1)\r\n::START\r\n:loc\r\n$s=\"ソ\"\r\n%i+=1\r\n!f\r\n>0\r\n_x\r\n9a\r\n",
+       0,
+       {"^if(%a==1)", "::START", ":loc", "$s=\"ソ\"", "%i+=1", "!f", ">0", "_x", "9a"},
+       {}},
       {"last line without a line end", "nop", 0, {"nop"}, {}},
       {"comment at the very end", "nop\r\n# end", 0, {"nop"}, {}},
       {"a lone LF is no line end", "nop\nwait\r\n", 0, {"nop\nwait"}, {}},
@@ -77,8 +80,11 @@ TEST_F(LineReaderTest, TextLines) {
       {"'#' ends the line", "あい#コメント\r\nえ\r\n", 0, {"あい", "え"}, {}},
       {"second byte 0x5C is no escape", "表示\r\nソ\\nタ\r\n", 0, {"表示\\nソ\\nタ"}, {}},
       {"second byte '@' is no escape", "ァィ\r\n", 0, {"ァィ"}, {}},
-      {"escapes kept", "\\cakr001[アキラ]「あ」\\n\\p\\i\\f\\0@1\\h\r\n", 0,
-       {"\\cakr001[アキラ]「あ」\\n\\p\\i\\f\\0@1\\h"}, {}},
+      {"escapes kept",
+       "\\cakr001[アキラ]「あ」\\n\\p\\i\\f\\0@1\\h\r\n",
+       0,
+       {"\\cakr001[アキラ]「あ」\\n\\p\\i\\f\\0@1\\h"},
+       {}},
       {"upper-case escapes", "あ\\N\\P\\F\\C1い\r\n", 0, {"あ\\N\\P\\F\\C1い"}, {}},
       {"voice name runs on over the line end", "\\cakr\r\n「あ」\r\n", 0, {"\\cakr「あ」"}, {}},
       {"voice name in mode 2 too", "\\cakr\r\n「あ」\r\n", 2, {"\\cakr「あ」"}, {}},
@@ -88,6 +94,7 @@ TEST_F(LineReaderTest, TextLines) {
       {"name alone in mode 2", "[アキラ]\r\n「……」\r\n", 2, {"[アキラ]「……」"}, {}},
       {"name with a comment after it", "[アキラ] # c\r\n「あ」\r\n", 0, {"[アキラ]「あ」"}, {}},
       {"name with a variable", "[\\swho]「あ」\r\n", 0, {"[\\swho]「あ」"}, {}},
+      {"second byte '[' is no name", "ルーク「ー」\r\n[ルーク]ー\r\n", 0, {"ルーク「ー」", "[ルーク]ー"}, {}},
       {"name whose character ends in ']'", "[\x83\x5D]「あ」\r\n", 0, {"[\x83\x5D]「あ」"}, {}},
   };
   for (const ReaderCase& c : cases) {
@@ -121,8 +128,11 @@ TEST_F(LineReaderTest, TextLineFaults) {
 TEST_F(LineReaderTest, ChoiceBlocks) {
   const ReaderCase cases[] = {
       {"one line", "/はい/いいえ//\r\nnop\r\n", 0, {"/はい/いいえ//", "nop"}, {}},
-      {"over lines with comments", "/ はい/   # 一\r\n  # 二\r\n  いいえ // # 三\r\nnop\r\n", 0,
-       {"/はい/いいえ//", "nop"}, {}},
+      {"over lines with comments",
+       "/ はい/   # 一\r\n  # 二\r\n  いいえ // # 三\r\nnop\r\n",
+       0,
+       {"/はい/いいえ//", "nop"},
+       {}},
       {"single bytes dropped", "/a はい b/$x いいえ//\r\n", 0, {"/はい/いいえ//"}, {}},
       {"the rest of the closing line is skipped", "/はい//nop\r\nwait\r\n", 0, {"/はい//", "wait"}, {}},
       {"unterminated at the end of the text", "/はい/いい", 0, {"/はい/いい"}, {}},
@@ -137,7 +147,8 @@ TEST_F(LineReaderTest, ChoiceBlocks) {
 }
 
 TEST_F(LineReaderTest, OverlongLinesAreCutAndReported) {
-  const std::string cut = std::string(kCapDebug) + "|1行の長さが65535バイトを超えています。超えた部分は捨てられます。";
+  const std::string cut =
+      std::string(kCapDebug) + "|1行の長さが65535バイトを超えています。超えた部分は捨てられます。";
   std::string statement(70000, 'a');
   Lines lines = ReadAll(statement + "\r\nnop\r\n");
   ASSERT_EQ(lines.size(), 2u);

@@ -56,7 +56,8 @@ class LoaderTest : public GameFolderScriptTest {
   // "name=line" of every node of a label list.
   static std::vector<std::string> Labels(CScriptNode* list) {
     std::vector<std::string> out;
-    for (CScriptNode* n = list; n; n = n->m_pNext) out.push_back(std::string(n->m_szName) + "=" + std::to_string(NodeInt(n)));
+    for (CScriptNode* n = list; n; n = n->m_pNext)
+      out.push_back(std::string(n->m_szName) + "=" + std::to_string(NodeInt(n)));
     return out;
   }
   static std::vector<std::string> Body(const char* macro) {
@@ -125,8 +126,8 @@ TEST_F(LoaderTest, LinesLabelsAndPosition) {
                                "えお", "::NEXT", ":inner", "^go(.START)", "::END", "after the end"}));
   ScriptMode = 0;
   ASSERT_EQ(LoadScriptFile("START", nullptr), 1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "nop", ":loop", "", "あいう\\nえお", "::NEXT", ":inner",
-                                               "^go(.START)", "::END"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "nop", ":loop", "", "あいう\\nえお", "::NEXT",
+                                               ":inner", "^go(.START)", "::END"}));
   EXPECT_EQ(Labels(SectionLabelList), (std::vector<std::string>{"START=1", "NEXT=6", "END=9"}));
   // The frame stands on the line after the label; local labels of that section only.
   EXPECT_EQ(RootScriptFrame.m_nLine, 2);
@@ -198,16 +199,13 @@ TEST_F(LoaderTest, DamagedPackedScripts) {
   huge[0] = huge[1] = huge[2] = 0;
   huge[3] = 0x01;  // declares 16 MB of text
   CArc arc;
-  OpenArchive(&arc, {Entry("CUT.SCR", good.substr(0, good.size() / 2)), Entry("ZERO.SCR", std::string(1, '\0'))});
+  OpenArchive(&arc,
+              {Entry("CUT.SCR", good.substr(0, good.size() / 2)), Entry("ZERO.SCR", std::string(1, '\0'))});
   struct Case {
     const char* name;
     std::string file;  // the packed file, or empty for an archive entry
   } const cases[] = {
-      {"SHORT", good.substr(0, 5)},
-      {"HUGE", huge},
-      {"TINY", std::string(3, 'x')},
-      {"CUT", ""},
-      {"ZERO", ""},
+      {"SHORT", good.substr(0, 5)}, {"HUGE", huge}, {"TINY", std::string(3, 'x')}, {"CUT", ""}, {"ZERO", ""},
   };
   for (const Case& c : cases) {
     FreeScriptTables();
@@ -215,8 +213,8 @@ TEST_F(LoaderTest, DamagedPackedScripts) {
     if (!c.file.empty()) Put(std::string("SCR/") + c.name + ".scr", c.file);
     EXPECT_EQ(LoadScriptFile(c.name, "START"), 0) << c.name;
     EXPECT_EQ(Lines(), kBuiltinLines) << c.name;
-    EXPECT_EQ(BoxTexts(),
-              std::vector<std::string>{std::string(kCapError) + "|「 " + c.name + " 」スクリプトファイルを読み込めませんでした。"})
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kCapError) + "|「 " + c.name +
+                                                   " 」スクリプトファイルを読み込めませんでした。"})
         << c.name;
   }
 }
@@ -267,20 +265,21 @@ TEST_F(LoaderTest, Macros) {
   ASSERT_EQ(LoadScriptFile("M2", "START"), 1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"::START", "nop", "::END"}));
   EXPECT_EQ(Body("SHOW"), (std::vector<std::string>{"nop", "wait(10)", "^endm"}));
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kCapMacro) + "|マクロ名 SHOW は既に使用されています。"});
+  EXPECT_EQ(BoxTexts(),
+            std::vector<std::string>{std::string(kCapMacro) + "|マクロ名 SHOW は既に使用されています。"});
 }
 
 TEST_F(LoaderTest, MacroNames) {
   AppendPredefinedScriptNames();
   AppendNode(&ScriptVarList, "mname", NODE_STRING, "FROMVAR", nullptr);
   Mkdir("txt");
-  Put("txt/M.TXT", Script({"::START", "^macro(\"$mname\")", "a", "^endm", "^macro(NAME)", "b", "^endm",
-                           "^macro(\"$none\")", "c", "^endm", "^macro", "d", "^endm", "^macro(\"OPEN\")", "e",
-                           "::END"}));
+  Put("txt/M.TXT",
+      Script({"::START", "^macro(\"$mname\")", "a", "^endm", "^macro(NAME)", "b", "^endm",
+              "^macro(\"$none\")", "c", "^endm", "^macro", "d", "^endm", "^macro(\"OPEN\")", "e", "::END"}));
   ASSERT_EQ(LoadScriptFile("M", "START"), 1);
   EXPECT_EQ(Lines(), std::vector<std::string>{"::START"});  // the open macro at the end swallows "::END"
-  EXPECT_EQ(BoxTexts(),
-            std::vector<std::string>{std::string(kCapMacro) + "|マクロ名を与える文字列変数 none がありません。"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kCapMacro) +
+                                                 "|マクロ名を与える文字列変数 none がありません。"});
   EXPECT_EQ(Body("FROMVAR"), (std::vector<std::string>{"a", "^endm"}));
   EXPECT_EQ(Body("AME"), (std::vector<std::string>{"b", "^endm"}));  // the name starts at the ninth character
   EXPECT_EQ(Body(""), (std::vector<std::string>{"d", "^endm"}));

@@ -45,10 +45,10 @@ TEST_F(NodeTest, PopNodesTo) {
     int foundValue;  // value of the node returned, -1 for null
   };
   const Case cases[] = {
-      {{"top", "jsb", "wh", "wh"}, "gsb", "", -1},            // absent: everything freed
-      {{"top", "jsb", "wh"}, "wh", "top,jsb,wh", 2},          // already the last node
+      {{"top", "jsb", "wh", "wh"}, "gsb", "", -1},               // absent: everything freed
+      {{"top", "jsb", "wh"}, "wh", "top,jsb,wh", 2},             // already the last node
       {{"top", "gsb", "wh", "jsb", "wh"}, "gsb", "top,gsb", 1},  // nodes above freed
-      {{"top", "wh", "jsb", "wh"}, "wh", "top,wh,jsb,wh", 3},   // the latest of two
+      {{"top", "wh", "jsb", "wh"}, "wh", "top,wh,jsb,wh", 3},    // the latest of two
       {{}, "top", "", -1},
   };
   for (const Case& c : cases) {

@@ -22,17 +22,17 @@ TEST(ScriptText, ParseIntText) {
       {"0X1f", 31},
       {"-5", -5},
       {"007", 7},
-      {"  42", 42},                  // the runtime's leading white space
+      {"  42", 42},  // the runtime's leading white space
       {"+9", 9},
-      {"--5", 5},                    // the runtime reads its own sign after ours
+      {"--5", 5},  // the runtime reads its own sign after ours
       {"2147483647", 2147483647},
-      {"2147483648", 2147483647},    // clamped as with a 32-bit long
+      {"2147483648", 2147483647},  // clamped as with a 32-bit long
       {"99999999999999999999", 2147483647},
       {"-2147483648", -2147483647},  // clamped before the sign is applied
       {"0xFFFFFFFF", 2147483647},
       {"0x80000000", 2147483647},
       {"~0x7FFFFFFF", INT32_MIN},
-      {"-~1", 0},                    // '-' then "~1", which the runtime reads as 0
+      {"-~1", 0},  // '-' then "~1", which the runtime reads as 0
       {"0x", 0},
       {"0xG", 0},
       {"1.5", 1},
@@ -49,7 +49,8 @@ TEST(ScriptText, ParseFloatTextIgnoresTheProcessLocale) {
     const char* text;
     float value;
   } const cases[] = {
-      {"1.5", 1.5f}, {"-0.25", -0.25f}, {".5", 0.5f}, {"3", 3.0f}, {"1.5e2", 150.0f}, {"abc", 0.0f}, {"  2.5x", 2.5f},
+      {"1.5", 1.5f},     {"-0.25", -0.25f}, {".5", 0.5f},     {"3", 3.0f},
+      {"1.5e2", 150.0f}, {"abc", 0.0f},     {"  2.5x", 2.5f},
   };
   // A locale with a decimal comma, when the system has one; the C locale otherwise.
   const char* saved = std::setlocale(LC_NUMERIC, nullptr);
@@ -83,11 +84,8 @@ TEST(ScriptText, WidthConversions) {
     const char* full;
     const char* half;
   } const cases[] = {
-      {"１２３", "123"},
-      {"－４５", "-45"},
-      {"ＡＢｚ", "ABz"},
-      {"　！＋．：＿", " !+.:_"},
-      {"アイ", "\xB1\xB2"},  // full-width katakana to half-width
+      {"１２３", "123"},          {"－４５", "-45"},    {"ＡＢｚ", "ABz"},
+      {"　！＋．：＿", " !+.:_"}, {"アイ", "\xB1\xB2"},  // full-width katakana to half-width
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(ToHalfWidth(b, c.full), c.half) << c.half;
@@ -116,7 +114,8 @@ TEST(ScriptText, PowerOf) {
     int32_t n;
     double result;
   } const cases[] = {
-      {2, 10, 1024}, {2, 0, 1}, {0, 0, 1}, {2, -1, 0.5}, {-2, 3, -8}, {3, 2, 9}, {1, INT32_MIN, 1}, {-1, 7, -1},
+      {2, 10, 1024}, {2, 0, 1}, {0, 0, 1},         {2, -1, 0.5},
+      {-2, 3, -8},   {3, 2, 9}, {1, INT32_MIN, 1}, {-1, 7, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(PowerOf(c.x, c.n), c.result) << c.x << "^" << c.n;
   EXPECT_EQ(TruncateToInt(2147483648.0), INT32_MIN);
@@ -152,7 +151,8 @@ TEST(ScriptText, FindPageBreak) {
     const char* text;
     int at;  // -1 for none
   } const cases[] = {
-      {"\\f", 0}, {"あ\\F", 2}, {"f", -1}, {"", -1}, {"\\fa", -1}, {"ソf", -1},  // 0x5C of ソ is no backslash
+      {"\\f", 0},   {"あ\\F", 2}, {"f", -1},
+      {"", -1},     {"\\fa", -1}, {"ソf", -1},  // 0x5C of ソ is no backslash
       {"ソ\\f", 2},
   };
   for (const Case& c : cases) {
