@@ -32,8 +32,13 @@ using LONG_PTR = intptr_t;
 using UINT_PTR = uintptr_t;
 using ATOM = uint16_t;
 
+// GLib defines these as macros with the same values (inside the layer only).
+#ifndef TRUE
 constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 constexpr BOOL FALSE = 0;
+#endif
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
 constexpr int MAX_PATH = 260;
 
