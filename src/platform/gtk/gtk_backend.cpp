@@ -551,7 +551,8 @@ void InstallStyle() {
   gtk_css_provider_load_from_data(
       css,
       "menuitem check:not(:checked) { -gtk-icon-source: none; background: none; border-color: transparent; "
-      "box-shadow: none; }",
+      "box-shadow: none; }"
+      ".zel-menubar { background-color: @theme_bg_color; }",
       -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
