@@ -120,7 +120,7 @@ class StartupTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     g_log = &log;
-    WindowMode = 1;
+    SystemSettings.WindowMode = 1;
     EraseSeen = 0;
     MenuBarShown = 0;
     MainMenu = nullptr;

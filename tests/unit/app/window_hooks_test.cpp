@@ -139,7 +139,7 @@ class RecordingApp : public CAppBase {
  protected:
   void SwitchFullScreen(HWND, int save) override {
     toggles.push_back(save);
-    WindowMode = WindowMode ? 0 : 1;
+    SystemSettings.WindowMode = SystemSettings.WindowMode ? 0 : 1;
   }
 };
 
@@ -154,7 +154,7 @@ class AppHookTest : public HeadlessTest {
     h = plat::CreateWindowExA(0, "Plain", "", 0x82CB0000u, 0, 0, 806, 645, nullptr, nullptr, nullptr,
                               nullptr);
     plat::ShowWindow(h, SW_SHOW);
-    WindowMode = 1;
+    SystemSettings.WindowMode = 1;
     EraseSeen = 0;
     MenuBarShown = 0;
     MainMenu = nullptr;
@@ -240,7 +240,7 @@ TEST_F(AppHookTest, ActivationAndFullScreenStateMachine) {
     plat::OpenIcon(h);
     a.SetState(c.state);
     a.SetModalDialog(c.modal);
-    WindowMode = c.windowMode;
+    SystemSettings.WindowMode = c.windowMode;
     for (const Msg& m : c.messages) a.OnWindowMessage(h, m.msg, m.wp, 0);
     EXPECT_EQ(a.toggles, c.toggles) << c.name;
     EXPECT_EQ(a.GetState(), c.finalState) << c.name;
@@ -285,11 +285,11 @@ TEST_F(AppHookTest, SystemCommandsErasingAndCaptionClicks) {
 
 TEST_F(AppHookTest, AltShowsTheMenuBarOnceInFullScreen) {
   MainMenu = plat::LoadMenuA(plat::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(102));
-  WindowMode = 1;
+  SystemSettings.WindowMode = 1;
   Send(WM_SYSKEYUP, VK_MENU);
   EXPECT_EQ(plat::GetMenu(h), nullptr);  // windowed: nothing
   EXPECT_EQ(MenuBarShown, 0);
-  WindowMode = 0;
+  SystemSettings.WindowMode = 0;
   Send(WM_SYSKEYUP, VK_F10);
   EXPECT_EQ(plat::GetMenu(h), nullptr);
   Send(WM_SYSKEYUP, VK_MENU);
