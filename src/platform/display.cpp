@@ -108,12 +108,29 @@ std::vector<DisplayMode> RandrModes() {
 }
 #endif
 
+bool Listed(const std::vector<DisplayMode>& modes, int w, int h, int bits) {
+  for (const DisplayMode& m : modes)
+    if (m.width == w && m.height == h && m.bitsPerPixel == bits) return true;
+  return false;
+}
+
+// The monitor's list, with its own size and 800 x 600 (the picture's own size,
+// which full screen always shows) added where missing.
 std::vector<DisplayMode> DesktopModes() {
+  const DisplayMode monitor = GetMonitorMode();
+  const int hz = monitor.refreshRate > 0 ? monitor.refreshRate : 60;
   std::vector<DisplayMode> modes;
 #ifdef ZEL_HAVE_X11
   modes = RandrModes();
+  for (DisplayMode& m : modes)
+    if (m.refreshRate <= 0) m.refreshRate = hz;  // virtual servers give no timings
 #endif
-  if (modes.empty()) modes = FallbackDisplayModes(GetMonitorMode());
+  if (modes.empty()) return FallbackDisplayModes(monitor);
+  const int sizes[][2] = {{monitor.width, monitor.height}, {800, 600}};
+  for (const auto& s : sizes)
+    if (s[0] > 0 && s[1] > 0 && s[0] <= monitor.width && s[1] <= monitor.height &&
+        !Listed(modes, s[0], s[1], 32))
+      AddAtDepths(&modes, s[0], s[1], hz);
   return modes;
 }
 
@@ -136,12 +153,6 @@ struct ModeLists {
 ModeLists& Lists() {
   static ModeLists* lists = new ModeLists;  // process-wide, never destroyed
   return *lists;
-}
-
-bool Listed(const std::vector<DisplayMode>& modes, int w, int h, int bits) {
-  for (const DisplayMode& m : modes)
-    if (m.width == w && m.height == h && m.bitsPerPixel == bits) return true;
-  return false;
 }
 
 }  // namespace

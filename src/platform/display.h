@@ -8,8 +8,9 @@
 // monitor's own. Nothing is left changed when the program ends or dies.
 //
 // The list comes from the monitor: on X11 the modes of the primary output
-// (XRandR, when the library is there), else a list of common sizes up to the
-// monitor's, with the monitor's own size. Headless: 640 x 480, 800 x 600 and
+// (XRandR, when the library is there) with the monitor's own size and 800 x 600
+// added when missing, else a list of common sizes up to the monitor's, with
+// the monitor's own size. Headless: 640 x 480, 800 x 600 and
 // 1024 x 768 at 16 and 32 bits, 60 and 75 Hz each (the desktop is 1024 x 768 x
 // 32 at 60 Hz). Every size is listed at 16 and 32 bits, as a display driver
 // does; the desktop itself is always 32 bits.
