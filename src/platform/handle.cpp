@@ -11,31 +11,36 @@ struct Registry {
   std::unordered_set<const KernelObject*> live;
 };
 
-Registry& R() {
-  static Registry* r = new Registry;  // process-wide, never destroyed
+Registry& Objects() {
+  static Registry* r = new Registry;  // outlives every handle
   return *r;
 }
 
 }  // namespace
 
 KernelObject::KernelObject() {
-  std::lock_guard<std::mutex> guard(R().lock);
-  R().live.insert(this);
+  std::lock_guard<std::mutex> guard(Objects().lock);
+  Objects().live.insert(this);
 }
 
 KernelObject::~KernelObject() {
-  std::lock_guard<std::mutex> guard(R().lock);
-  R().live.erase(this);
+  std::lock_guard<std::mutex> guard(Objects().lock);
+  Objects().live.erase(this);
 }
 
-BOOL CloseLayerObject(HANDLE handle) {
+KernelObject* FindKernelObject(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+  std::lock_guard<std::mutex> guard(Objects().lock);
+  auto it = Objects().live.find(static_cast<const KernelObject*>(handle));
+  return it == Objects().live.end() ? nullptr : const_cast<KernelObject*>(*it);
+}
+
+BOOL CloseHandle(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FALSE;
-  auto* object = static_cast<KernelObject*>(handle);
-  {
-    std::lock_guard<std::mutex> guard(R().lock);
-    if (R().live.count(object) == 0) return FALSE;
-  }
-  delete object;  // the destructor takes it out of the registry
+  if (detail::CloseTableHandle(handle)) return TRUE;
+  KernelObject* object = FindKernelObject(handle);
+  if (!object) return FALSE;
+  delete object;
   return TRUE;
 }
 

@@ -1,13 +1,12 @@
-// Kernel-object handles: every HANDLE the layer hands out points to one of
-// these, and CloseHandle ends it whatever its kind (file, find, event, ...).
+// Handles: every HANDLE the layer hands out is either an object of the
+// threads-and-events table (kernel.cpp) or one of these registered objects
+// (files, finds), and CloseHandle ends it whatever its kind.
 #pragma once
 
 #include "platform/wintypes.h"
 
 namespace plat {
 
-// Live objects are registered, so that closing a handle twice (or one that was
-// never handed out) answers FALSE instead of touching freed memory.
 class KernelObject {
  public:
   KernelObject();
@@ -16,10 +15,16 @@ class KernelObject {
   KernelObject& operator=(const KernelObject&) = delete;
 };
 
-// Closes (deletes) the object; FALSE for a null or invalid handle.
+// The live object behind a handle, or null for anything else (a stale
+// handle, an event, a made-up value): never a cast of an unknown pointer.
+KernelObject* FindKernelObject(HANDLE handle);
+
+// Closes the object; FALSE for a null, invalid or unknown handle.
 BOOL CloseHandle(HANDLE handle);
-// Deletes a live KernelObject handle (file, find); FALSE for any other value.
-// Used by CloseHandle for the handles that are not events or threads.
-BOOL CloseLayerObject(HANDLE handle);
+
+namespace detail {
+// The threads-and-events table's part of CloseHandle: FALSE when the handle is not one of its own.
+BOOL CloseTableHandle(HANDLE handle);
+}  // namespace detail
 
 }  // namespace plat

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/handle.h"
 #include "platform/thread.h"
+#include "platform/handle.h"
 
 namespace plat {
 namespace detail {
@@ -541,11 +541,11 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
   return r;
 }
 
-BOOL CloseHandle(HANDLE object) {
+BOOL detail::CloseTableHandle(HANDLE object) {
   detail::Lock lock;
   auto& handles = detail::K().handles;
   auto it = handles.find(reinterpret_cast<uintptr_t>(object));
-  if (it == handles.end()) return CloseLayerObject(object);
+  if (it == handles.end()) return FALSE;
   detail::KObject* o = it->second;
   handles.erase(it);
   if (o->kind == detail::kThread && !o->detached) {

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include <emmintrin.h>
+#include <immintrin.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -94,19 +94,7 @@ gboolean RebuildIdle(gpointer) {
   if (M().dirty && M().window) {
     NativeWindow* nw = M().window;
     RebuildMenuBar(*nw, nw->mirrored);
-    // Put the new bar where the old one was.
-    bool overlay = nw->fullscreen;
-    if (overlay) {
-      gtk_widget_set_valign(nw->menubar, GTK_ALIGN_START);
-      gtk_overlay_add_overlay(GTK_OVERLAY(nw->overlay), nw->menubar);
-    } else if (nw->menubar) {
-      gtk_box_pack_start(GTK_BOX(nw->vbox), nw->menubar, FALSE, FALSE, 0);
-      gtk_box_reorder_child(GTK_BOX(nw->vbox), nw->menubar, 0);
-    }
-    if (nw->menubar) {
-      nw->menuInOverlay = overlay;
-      gtk_widget_show_all(nw->menubar);
-    }
+    PlaceMenuBar(*nw);
   }
   M().dirty = false;
   return G_SOURCE_REMOVE;
