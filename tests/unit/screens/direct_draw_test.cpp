@@ -121,8 +121,11 @@ TEST(DirectDrawModes, TheFilterKeepsOneSizeOfTheDesktopDepthAtLeast800By600) {
       EXPECT_EQ(t.dmBitsPerPel, 0u);
     }
     // The first of two refresh rates is the one kept.
-    for (const DDSURFACEDESC& d : dd.GetModeList())
-      if (d.dwWidth == 1024) EXPECT_EQ(d.dwRefreshRate, 60u);
+    for (const DDSURFACEDESC& d : dd.GetModeList()) {
+      if (d.dwWidth == 1024) {
+        EXPECT_EQ(d.dwRefreshRate, 60u);
+      }
+    }
   }
 }
 

@@ -100,7 +100,9 @@ TEST_F(PresentTest, PresentRectInAWindow) {
     zel::PresentRect(c.dx, c.dy, c.sx, c.sy, c.w, c.h, nullptr);
     auto front = Front();
     EXPECT_TRUE(FrontShows(front, display, c.fx, c.fy, c.px, c.py, c.pw, c.ph));
-    if (c.pw == 0) EXPECT_TRUE(FrontIs(front, 0, 0, kW, kH, kOld));
+    if (c.pw == 0) {
+      EXPECT_TRUE(FrontIs(front, 0, 0, kW, kH, kOld));
+    }
   }
 }
 
