@@ -287,6 +287,36 @@ TEST_F(Scenario, SkipToTheNextChoiceEndsAtUnreadText) {
   EXPECT_EQ(RootScriptFrame.m_nLine, 4);
 }
 
+// The script's wait and pause in virtual time: the next line runs once the
+// wait has passed, or after the click; skipping passes both.
+TEST_F(Scenario, ScriptWaitAndPause) {
+  LoadLines({"wait(200)", "あ", "pause", "い", "wait(1000)", "う"});
+  Pass();
+  Pass();
+  ASSERT_EQ(PendingState, PND_WAIT);
+  const DWORD start = WaitStartTime;
+  while (RootScriptFrame.m_nLine == 2 && Now() - start < 1000) Pass();
+  EXPECT_EQ(RootScriptFrame.m_nLine, 3);
+  EXPECT_GE(Now() - start, 200u);
+  EXPECT_LE(Now() - start, 203u);
+  RunFor(100);
+  Click();
+  RunFor(100);
+  EXPECT_EQ(PendingState, PND_PAUSE);
+  EXPECT_EQ(RootScriptFrame.m_nLine, 4);
+  RunFor(1000);
+  EXPECT_EQ(PendingState, PND_PAUSE);
+  Click();
+  RunFor(100);
+  EXPECT_EQ(Typed(1), U8(u8"い"));
+  // Ctrl: the prompt, the wait of 1 s and the rest pass at once.
+  CtrlDown();
+  const DWORD skipStart = Now();
+  RunFor(20);
+  EXPECT_EQ(Typed(2), U8(u8"う"));
+  EXPECT_LT(Now() - skipStart, 1000u);
+}
+
 // A right click while skipping to the next choice only stops the skip: the
 // next message waits at its prompt again.
 TEST_F(Scenario, RightClickWhileMenuSkippingOnlyStopsTheSkip) {
