@@ -11,7 +11,6 @@
 // the main thread waits (up to a short real bound per thread) until every marked
 // thread blocks again in one of these waits, so that a run is deterministic.
 #include "platform/kernel.h"
-#include "platform/handle.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -28,6 +27,7 @@
 
 #include "platform/clock.h"
 #include "platform/thread.h"
+#include "platform/handle.h"
 
 namespace plat {
 namespace detail {
@@ -541,24 +541,19 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
   return r;
 }
 
-BOOL CloseHandle(HANDLE object) {
-  {
-    detail::Lock lock;
-    auto& handles = detail::K().handles;
-    auto it = handles.find(reinterpret_cast<uintptr_t>(object));
-    if (it != handles.end()) {
-      detail::KObject* o = it->second;
-      handles.erase(it);
-      if (o->kind == detail::kThread && !o->detached) {
-        pthread_detach(o->pthread);
-        o->detached = true;
-      }
-      detail::Release(o);
-      return TRUE;
-    }
+BOOL detail::CloseTableHandle(HANDLE object) {
+  detail::Lock lock;
+  auto& handles = detail::K().handles;
+  auto it = handles.find(reinterpret_cast<uintptr_t>(object));
+  if (it == handles.end()) return FALSE;
+  detail::KObject* o = it->second;
+  handles.erase(it);
+  if (o->kind == detail::kThread && !o->detached) {
+    pthread_detach(o->pthread);
+    o->detached = true;
   }
-  // Not a waitable object: a file or find handle of the file layer.
-  return CloseKernelObject(object);
+  detail::Release(o);
+  return TRUE;
 }
 
 void InitializeCriticalSection(CRITICAL_SECTION* cs) {
