@@ -10,7 +10,7 @@
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/SceneLinks.h"
-#include "scene/VsStandIn.h"
+#include "graphics/VirtualScreen.h"
 
 namespace zel {
 

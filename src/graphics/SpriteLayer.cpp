@@ -9,7 +9,7 @@
 #include "scene/DisplayTables.h"
 #include "scene/MessageWindow.h"
 #include "scene/SceneLinks.h"
-#include "scene/VsStandIn.h"
+#include "graphics/VirtualScreen.h"
 
 namespace zel {
 

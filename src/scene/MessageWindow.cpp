@@ -14,7 +14,7 @@
 #include "scene/LineBreak.h"
 #include "scene/MessageText.h"
 #include "scene/SceneLinks.h"
-#include "scene/VsStandIn.h"
+#include "graphics/VirtualScreen.h"
 #include "script/ScriptState.h"
 #include "script/ScriptText.h"
 
