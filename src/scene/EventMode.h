@@ -61,13 +61,13 @@ extern int32_t EventModeReady;
 // The state the backlog replaced; CloseBacklog restores it.
 extern int32_t SavedPendingState;
 
-// The main loop's per-frame procedure: InitEventMode at start-up and after a
-// return to title, EventModeFrame from then on.
+// The main loop's per-frame procedure (InitEventMode at start-up and after a
+// return to title, EventModeFrame from then on) and its pass alternation word
+// (1 has the frame procedure run on the next pass, 0 makes that pass skip it);
+// both live with the main loop.
 using FrameProcFn = void (*)();
 extern FrameProcFn FrameProc;
-// The main loop's pass alternation: 1 has the frame procedure run on the next
-// pass, 0 makes the next pass skip it.
-extern int32_t FramePhase;
+extern int FramePhase;
 
 // --- The procedures the main loop calls ---
 // Resets event mode and installs EventModeFrame; the first line runs on the next pass.

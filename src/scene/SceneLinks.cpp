@@ -4,7 +4,7 @@
 
 #include "graphics/Buffer.h"
 #include "scene/DisplayTables.h"
-#include "scene/VsStandIn.h"
+#include "graphics/VirtualScreen.h"
 
 namespace zel {
 

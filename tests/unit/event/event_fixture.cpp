@@ -14,7 +14,12 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void ShowCurrentWindow() {
   if (CMsgWindowRecord* w = GetCurrentWindowRecord()) w->cVisible = 1;
 }
-void BeginTyping() { SetGraphicCommand(GC_TYPEWRITER, CurrentWindow); }
+// A closed window becomes hidden (the typewriter shows it), then the typewriter
+// marker is queued.
+void BeginTyping() {
+  if (CMsgWindowRecord* w = GetCurrentWindowRecord(); w && w->cVisible == 2) w->cVisible = 0;
+  SetGraphicCommand(GC_TYPEWRITER, CurrentWindow);
+}
 int WindowCount() { return TableCount(WindowTable); }
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   plat::PostMessageA(MainWindowHandle, message, wParam, lParam);
