@@ -22,6 +22,7 @@
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
+#include "script/ScriptText.h"
 
 namespace zel {
 
@@ -240,6 +241,9 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   DisableSaveMenu();
   DisableLoadMenu();
   LoadScriptFile("START", "START");
+  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "START");
+  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
+  CurrentLocalLabel[0] = 0;
   MarkCurrentLineRead();
   FrameProc = standin::EventMode().InitEventMode;
   return 1;
