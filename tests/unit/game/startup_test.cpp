@@ -268,6 +268,9 @@ TEST_F(StartupTest, EachStartupFailureEndsInOrder) {
     EXPECT_EQ(app.game->GetScreenBuffer(), nullptr);
     app.Exit();
     zel::SetGameBlockFailure(nullptr);
+    // The settings were saved; no read mark without a script position.
+    EXPECT_EQ(gametest::ReadFile(Path("save/system.dat")).size(), zel::SYSTEM_DAT_BYTES);
+    EXPECT_EQ(gametest::ReadFile(Path("save/readal.dat")).find(",,"), std::string::npos);
   }
   // After all that the program starts normally.
   Fresh();
