@@ -4,14 +4,16 @@
 
 #include "app/AppBase.h"
 #include "platform/backend.h"
+#include "platform/file.h"
 #include "platform/process.h"
 #include "platform/resource.h"
+#include "platform/shell.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
   plat::SetProcessArgs(argc, argv);
   if (!plat::InstallGtkBackend(&argc, &argv)) return 1;
-  // TODO(file layer): set the game folder to the working directory here.
+  plat::SetShellOpenImpl(plat::DesktopShellOpen);
   std::string first = plat::GetArg(1);
   return zel::WinMain(plat::GetModuleHandleA(nullptr), nullptr, first.data(), plat::SW_SHOW);
 }

@@ -56,6 +56,21 @@ HANDLE CAppBase::GetHeap() const { return m_hHeap ? m_hHeap : GetProcessHeap(); 
 
 HWND CAppBase::GetMainHwnd() const { return m_pWindow ? m_pWindow->GetHandle() : nullptr; }
 
+void CAppBase::WarpCursorTo(int x, int y) {
+  if (m_pKeyManager) m_pKeyManager->WarpCursorTo(x, y);
+}
+
+void CAppBase::GlideCursorTo(int x, int y) {
+  if (m_pKeyManager) m_pKeyManager->GlideCursorXY(x, y);
+}
+
+void CAppBase::GetMouseXY(LONG* x, LONG* y) {
+  POINT p{0, 0};
+  if (m_pKeyManager) m_pKeyManager->GetMouseXY(&p);
+  if (x) *x = p.x;
+  if (y) *y = p.y;
+}
+
 UINT CAppBase::MessageBoxFlags(UINT flags) {
   UINT buttons = flags & 0x0F;
   if ((flags & 0xF0) == 0 &&

@@ -70,6 +70,13 @@ class CAppBase : public IWinHook {
   HINSTANCE GetInstance() const { return m_hInstance; }
   const std::string& GetFirstArg() const { return m_strFirstArg; }
   int IsActiveApp() const { return m_nActive; }
+
+  // The cursor, through the key manager (client coordinates): jump there at
+  // once, glide there (only with the cursor-movement setting on), and the
+  // position recorded by the last input test.
+  void WarpCursorTo(int x, int y);
+  void GlideCursorTo(int x, int y);
+  void GetMouseXY(LONG* x, LONG* y);
   int IsMinimizedFromFullScreen() const { return m_nMinimizedFromFull; }
 
   // Adds the exclamation icon to icon-less OK, OK/Cancel, Yes/No/Cancel and Yes/No

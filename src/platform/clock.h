@@ -23,16 +23,6 @@ UINT timeGetDevCaps(TIMECAPS* caps, UINT size);
 UINT timeBeginPeriod(UINT period);
 UINT timeEndPeriod(UINT period);
 
-struct SYSTEMTIME {
-  WORD wYear;
-  WORD wMonth;
-  WORD wDayOfWeek;
-  WORD wDay;
-  WORD wHour;
-  WORD wMinute;
-  WORD wSecond;
-  WORD wMilliseconds;
-};
 // Local calendar time. Headless: 2001-01-01 00:00:00 plus virtual time.
 void GetLocalTime(SYSTEMTIME* out);
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
 #include "platform/handle.h"
 #include "platform/wintypes.h"
 
@@ -53,12 +52,6 @@ constexpr UINT DRIVE_CDROM = 5;
 constexpr UINT DRIVE_RAMDISK = 6;
 
 // 100-ns intervals since 1601-01-01 UTC.
-struct FILETIME {
-  DWORD dwLowDateTime;
-  DWORD dwHighDateTime;
-};
-
-// SYSTEMTIME comes from clock.h.
 
 struct WIN32_FIND_DATAA {
   DWORD dwFileAttributes;

@@ -6,11 +6,11 @@
 // the deadlines of the threads sleeping in virtual time.
 //
 // Virtual time advances only on the main thread (in Sleep and in waits). When it
-// reaches the deadline of another thread, that thread is woken and the main
-// thread waits (up to a short real bound) until the woken thread blocks again in
-// one of these waits, so that a run is deterministic.
+// reaches the deadline of another thread, or the main thread signals an object
+// another thread waits on, that thread is woken and marked; before time moves on
+// the main thread waits (up to a short real bound per thread) until every marked
+// thread blocks again in one of these waits, so that a run is deterministic.
 #include "platform/kernel.h"
-#include "platform/handle.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -27,6 +27,7 @@
 
 #include "platform/clock.h"
 #include "platform/thread.h"
+#include "platform/handle.h"
 
 namespace plat {
 namespace detail {
@@ -62,10 +63,13 @@ void InitMonotonicCond(pthread_cond_t* cv) {
   pthread_condattr_destroy(&attr);
 }
 
+struct KObject;
+
 struct ThreadState {
   pthread_cond_t cv;
-  bool timeWoken = false;  // woken by virtual time and not yet blocked again
-  uint64_t wakeGen = 0;
+  bool marked = false;  // woken by the main thread's doing and not yet blocked again
+  timespec markDeadline{};
+  KObject* starting = nullptr;  // a new thread until it first blocks
   ThreadState() { InitMonotonicCond(&cv); }
   ~ThreadState();
 };
@@ -82,6 +86,7 @@ struct KObject {
   pthread_t pthread{};
   bool detached = false;
   bool idPublished = false;
+  bool firstBlocked = false;
   DWORD threadId = 0;
   DWORD exitCode = kStillActive;
   ThreadEntry entry = nullptr;
@@ -103,8 +108,7 @@ struct Kernel {
   pthread_t mainThread{};
   std::atomic<uint64_t> vnow{0};
   std::vector<Sleeper> sleepers;
-  uint64_t gen = 0;
-  int pendingThisStep = 0;
+  std::vector<ThreadState*> marked;
   TimelineFn timeline = nullptr;
   void* timelineCtx = nullptr;
   uint64_t timelineDeadline = kNever;
@@ -133,13 +137,53 @@ bool OnMainThread() {
   return !k.haveMain || pthread_equal(pthread_self(), k.mainThread);
 }
 
+void WakeAll(KObject* o);
+
 // The calling thread is about to block in a wait (lock held).
 void Park(ThreadState* ts) {
-  if (!ts->timeWoken) return;
-  ts->timeWoken = false;
+  if (ts->starting) {
+    ts->starting->firstBlocked = true;
+    WakeAll(ts->starting);
+    ts->starting = nullptr;
+  }
+  if (!ts->marked) return;
+  ts->marked = false;
   Kernel& k = K();
-  if (ts->wakeGen == k.gen && k.pendingThisStep > 0) {
-    if (--k.pendingThisStep == 0) pthread_cond_broadcast(&k.mainCv);
+  k.marked.erase(std::remove(k.marked.begin(), k.marked.end(), ts), k.marked.end());
+  pthread_cond_broadcast(&k.mainCv);
+}
+
+// A thread the main thread woke (lock held).
+void Mark(ThreadState* ts) {
+  if (ts->marked || ts == &Self()) return;
+  ts->marked = true;
+  ts->markDeadline = DeadlineIn(kHandshakeRealMs);
+  K().marked.push_back(ts);
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Main thread, lock held: waits until every marked thread has blocked again;
+// a thread that does not within its bound is no longer waited for.
+void Handshake() {
+  Kernel& k = K();
+  while (!k.marked.empty()) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    timespec earliest = k.marked.front()->markDeadline;
+    for (auto it = k.marked.begin(); it != k.marked.end();) {
+      if (!Before(now, (*it)->markDeadline)) {
+        (*it)->marked = false;
+        it = k.marked.erase(it);
+        continue;
+      }
+      if (Before((*it)->markDeadline, earliest)) earliest = (*it)->markDeadline;
+      ++it;
+    }
+    if (k.marked.empty()) break;
+    pthread_cond_timedwait(&k.mainCv, &k.mu, &earliest);
   }
 }
 
@@ -152,7 +196,11 @@ ThreadState::~ThreadState() {
 }
 
 void WakeAll(KObject* o) {
-  for (ThreadState* ts : o->waiters) pthread_cond_broadcast(&ts->cv);
+  bool fromMain = K().virt && OnMainThread();
+  for (ThreadState* ts : o->waiters) {
+    if (fromMain) Mark(ts);
+    pthread_cond_broadcast(&ts->cv);
+  }
 }
 
 KObject* Lookup(HANDLE h) {
@@ -230,28 +278,17 @@ void RunTimelineIfDue() {
 void WakeDueSleepers() {
   Kernel& k = K();
   uint64_t now = k.vnow.load();
-  ++k.gen;
-  k.pendingThisStep = 0;
   auto& s = k.sleepers;
   for (auto it = s.begin(); it != s.end();) {
     if (it->deadline <= now) {
-      ThreadState* ts = it->ts;
-      if (!ts->timeWoken) {
-        ts->timeWoken = true;
-        ts->wakeGen = k.gen;
-        ++k.pendingThisStep;
-      }
-      pthread_cond_broadcast(&ts->cv);
+      Mark(it->ts);
+      pthread_cond_broadcast(&it->ts->cv);
       it = s.erase(it);
     } else {
       ++it;
     }
   }
-  if (k.pendingThisStep == 0) return;
-  timespec dl = DeadlineIn(kHandshakeRealMs);
-  while (k.pendingThisStep > 0) {
-    if (pthread_cond_timedwait(&k.mainCv, &k.mu, &dl) != 0) break;
-  }
+  Handshake();
 }
 
 // Lock held. Advances virtual time by ms on the main thread.
@@ -259,6 +296,7 @@ void AdvanceLocked(DWORD ms) {
   Kernel& k = K();
   k.heartbeat.fetch_add(1, std::memory_order_relaxed);
   uint64_t target = k.vnow.load() + ms;
+  Handshake();
   RunTimelineIfDue();
   while (k.vnow.load() < target) {
     uint64_t now = k.vnow.load();
@@ -327,11 +365,14 @@ void* ThreadMain(void* p) {
     Lock lock;
     o->threadId = DWORD(syscall(SYS_gettid));
     o->idPublished = true;
+    if (K().virt) Self().starting = o;
     WakeAll(o);
   }
   unsigned code = o->entry(o->arg);
   Lock lock;
+  Self().starting = nullptr;
   o->exitCode = code;
+  o->firstBlocked = true;
   o->signalled = true;
   WakeAll(o);
   Release(o);
@@ -384,6 +425,7 @@ void VirtualSleep(DWORD ms) {
   Lock lock;
   if (OnMainThread()) {
     if (ms == 0) {
+      Handshake();
       RunTimelineIfDue();
       return;
     }
@@ -460,6 +502,17 @@ HANDLE BeginThreadEx(SIZE_T stackSize, ThreadEntry entry, void* arg, DWORD* thre
     detail::Unregister(&o, 1, ts);
   }
   if (threadId) *threadId = o->threadId;
+  // Under virtual time the main thread lets a new thread run until it first
+  // blocks, so that its first deadline does not depend on scheduling.
+  if (detail::K().virt && detail::OnMainThread()) {
+    timespec dl = detail::DeadlineIn(detail::kHandshakeRealMs);
+    while (!o->firstBlocked) {
+      o->waiters.push_back(ts);
+      int rc = pthread_cond_timedwait(&ts->cv, &detail::K().mu, &dl);
+      detail::Unregister(&o, 1, ts);
+      if (rc != 0) break;
+    }
+  }
   return h;
 }
 
@@ -488,24 +541,19 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
   return r;
 }
 
-BOOL CloseHandle(HANDLE object) {
-  {
-    detail::Lock lock;
-    auto& handles = detail::K().handles;
-    auto it = handles.find(reinterpret_cast<uintptr_t>(object));
-    if (it != handles.end()) {
-      detail::KObject* o = it->second;
-      handles.erase(it);
-      if (o->kind == detail::kThread && !o->detached) {
-        pthread_detach(o->pthread);
-        o->detached = true;
-      }
-      detail::Release(o);
-      return TRUE;
-    }
+BOOL detail::CloseTableHandle(HANDLE object) {
+  detail::Lock lock;
+  auto& handles = detail::K().handles;
+  auto it = handles.find(reinterpret_cast<uintptr_t>(object));
+  if (it == handles.end()) return FALSE;
+  detail::KObject* o = it->second;
+  handles.erase(it);
+  if (o->kind == detail::kThread && !o->detached) {
+    pthread_detach(o->pthread);
+    o->detached = true;
   }
-  // Not a waitable object: a file or find handle of the file layer.
-  return CloseKernelObject(object);
+  detail::Release(o);
+  return TRUE;
 }
 
 void InitializeCriticalSection(CRITICAL_SECTION* cs) {

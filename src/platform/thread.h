@@ -6,6 +6,7 @@
 // advances virtual time while it waits (see clock.h).
 #pragma once
 
+#include "platform/handle.h"
 #include "platform/wintypes.h"
 
 namespace plat {
@@ -34,8 +35,8 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* code);
 // Waits on events and threads. An auto-reset event is reset by the wait it ends.
 DWORD WaitForSingleObject(HANDLE object, DWORD ms);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD ms);
-// Closing a thread handle does not stop the thread.
-BOOL CloseHandle(HANDLE object);
+// CloseHandle (handle.h) ends events and threads too; closing a thread handle
+// does not stop the thread.
 
 // Recursive critical sections.
 struct CRITICAL_SECTION {

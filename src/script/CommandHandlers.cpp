@@ -1,6 +1,8 @@
 // The one place where every command number gets its handler. An entry that is
 // not set here runs DummyCommand: the keyword is known and does nothing.
 #include "script/CommandTable.h"
+#include "script/SystemCommands.h"
+#include "script/VariableCommands.h"
 
 namespace zel {
 namespace {
@@ -12,7 +14,43 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
 
   // Variable commands 0, 2-16 (nop, def, var, array, que, stack, pool, enque,
   // deque, push, pop, pick, insp, delp, swap, global): the interpreter's own.
-  // System commands 1 (debug) and 128-157 (title ... clrbacklog).
+  t[0] = CmdNop;
+  t[2] = CmdDef;
+  t[3] = CmdVar;
+  t[4] = CmdArray;
+  t[5] = CmdQue;
+  t[6] = CmdStack;
+  t[7] = CmdPool;
+  t[8] = CmdEnque;
+  t[9] = CmdDeque;
+  t[10] = CmdPush;
+  t[11] = CmdPop;
+  for (int i = 12; i <= 15; ++i) t[i] = CmdNop;  // pick, insp, delp, swap only parse
+  t[16] = CmdGlobal;
+  // System commands 1 (debug) and 128-157 (title ... clrbacklog); menu, snap,
+  // set, layer, msg, call, ret, save and load keep DummyCommand.
+  t[1] = CmdDebug;
+  t[128] = CmdTitle;
+  t[129] = CmdMemo;
+  t[132] = CmdMode;
+  t[136] = CmdExit;
+  t[137] = CmdPause;
+  t[138] = CmdWait;
+  t[141] = CmdBacktitle;
+  t[142] = CmdFloat;
+  t[143] = CmdFnt;
+  t[146] = CmdSaveEnable;
+  t[147] = CmdSaveDisable;
+  t[148] = CmdLoadEnable;
+  t[149] = CmdLoadDisable;
+  t[150] = CmdSkipEnable;
+  t[151] = CmdSkipDisable;
+  t[152] = CmdMax;
+  t[153] = CmdMin;
+  t[154] = CmdNum;
+  t[155] = CmdStr;
+  t[156] = CmdRand;
+  t[157] = CmdClrBacklog;
   // Backlog window 159 (wbl).
   // Display tables 160-167 (wnd, btn, spr, ch, bg, anm, ss, gg).
   // Sound and movie 168-171 (bgm, env, se, cv) and 176-185 (bgmon ... movie).

@@ -536,8 +536,6 @@ DWORD ComputeAutoDeadline(DWORD now, int count, int charMs, int addSeconds, int 
 }
 
 void ExecuteScriptLine(CScriptFrame* frame) {
-  static const bool registered = (RegisterInterpreterCommands(), true);
-  (void)registered;
   RequestFrameRepeat(1);
   if (IsScriptHalted()) {
     RequestFrameRepeat(0);

@@ -319,23 +319,4 @@ void GlobalCommand(const char* text) {
   ScriptServices().SaveGlobalVars();
 }
 
-void RegisterInterpreterCommands() {
-  CommandHandlerTable[CMD_NOP] = CmdNop;
-  CommandHandlerTable[CMD_DEF] = CmdDef;
-  CommandHandlerTable[CMD_VAR] = CmdVar;
-  CommandHandlerTable[CMD_ARRAY] = CmdArray;
-  CommandHandlerTable[CMD_QUE] = CmdQue;
-  CommandHandlerTable[CMD_STACK] = CmdStack;
-  CommandHandlerTable[CMD_POOL] = CmdPool;
-  CommandHandlerTable[CMD_ENQUE] = CmdEnque;
-  CommandHandlerTable[CMD_DEQUE] = CmdDeque;
-  CommandHandlerTable[CMD_PUSH] = CmdPush;
-  CommandHandlerTable[CMD_POP] = CmdPop;
-  CommandHandlerTable[CMD_PICK] = CmdNop;
-  CommandHandlerTable[CMD_INSP] = CmdNop;
-  CommandHandlerTable[CMD_DELP] = CmdNop;
-  CommandHandlerTable[CMD_SWAP] = CmdNop;
-  CommandHandlerTable[CMD_GLOBAL] = CmdGlobal;
-}
-
 }  // namespace zel

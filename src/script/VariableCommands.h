@@ -30,8 +30,5 @@ void SetRegInt(int32_t value);
 void SetRegFloat(float value);
 void SetRegText(const char* text);
 
-// Puts the handlers of the interpreter's own commands (the variable commands)
-// into CommandHandlerTable. ExecuteScriptLine does it before its first line.
-void RegisterInterpreterCommands();
 
 }  // namespace zel

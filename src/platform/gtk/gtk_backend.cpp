@@ -342,6 +342,9 @@ void SetIcon(GtkWidget* window) {
   g_bytes_unref(bytes);
 }
 
+}  // namespace
+
+// Windowed: above the picture; full screen: over its top rows.
 void PlaceMenuBar(NativeWindow& nw) {
   if (!nw.menubar) return;
   bool wantOverlay = nw.fullscreen;
@@ -361,6 +364,8 @@ void PlaceMenuBar(NativeWindow& nw) {
   g_object_unref(nw.menubar);
   gtk_widget_show_all(nw.menubar);
 }
+
+namespace {
 
 void ApplyFullScreen(NativeWindow& nw, bool fs) {
   if (fs == nw.fullscreen) return;
@@ -551,7 +556,8 @@ void InstallStyle() {
   gtk_css_provider_load_from_data(
       css,
       "menuitem check:not(:checked) { -gtk-icon-source: none; background: none; border-color: transparent; "
-      "box-shadow: none; }",
+      "box-shadow: none; }"
+      ".zel-menubar { background-color: @theme_bg_color; }",
       -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -591,6 +597,9 @@ bool InstallGtkBackend(int* argc, char*** argv) {
   SetMessageBoxImpl(gtk::GtkMessageBox);
   GSource* source = g_source_new(&gtk::kQueueFuncs, sizeof(GSource));
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  // A message dispatched from the source may open a message box, whose loop
+  // must go on dispatching the queue.
+  g_source_set_can_recurse(source, TRUE);
   g_source_attach(source, nullptr);
   g_source_unref(source);
   gdk_event_handler_set(gtk::OnGdkEvent, nullptr, nullptr);

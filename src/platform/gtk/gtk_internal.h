@@ -34,6 +34,9 @@ NativeWindow* FindNative(HWND h);
 GtkWidget* ChildLayer(HWND h);
 GtkWindow* GtkWindowOf(HWND h);
 
+// Puts the menu bar where the window's mode wants it (gtk_backend.cpp).
+void PlaceMenuBar(NativeWindow& nw);
+
 // Menus (gtk_menu.cpp).
 void RebuildMenuBar(NativeWindow& nw, HMENU menu);
 void MenuItemChanged(HMENU menu, size_t index);

@@ -41,6 +41,12 @@ void OnItemActivate(GtkMenuItem* widget, gpointer) {
   UINT state = GetMenuState(root, id, MF_BYCOMMAND);
   PutCheck(GTK_WIDGET(widget), state != UINT(-1) && (state & MF_CHECKED));
   if (state == UINT(-1) || (state & (MF_GRAYED | MF_DISABLED))) return;
+  // GTK activates the item before it closes the menu; the program hears the
+  // end of the menu loop first, as on Windows.
+  if (M().inLoop) {
+    M().inLoop = false;
+    detail::OnMenuLoop(false);
+  }
   detail::OnMenuCommand(id);
 }
 
@@ -88,19 +94,7 @@ gboolean RebuildIdle(gpointer) {
   if (M().dirty && M().window) {
     NativeWindow* nw = M().window;
     RebuildMenuBar(*nw, nw->mirrored);
-    // Put the new bar where the old one was.
-    bool overlay = nw->fullscreen;
-    if (overlay) {
-      gtk_widget_set_valign(nw->menubar, GTK_ALIGN_START);
-      gtk_overlay_add_overlay(GTK_OVERLAY(nw->overlay), nw->menubar);
-    } else if (nw->menubar) {
-      gtk_box_pack_start(GTK_BOX(nw->vbox), nw->menubar, FALSE, FALSE, 0);
-      gtk_box_reorder_child(GTK_BOX(nw->vbox), nw->menubar, 0);
-    }
-    if (nw->menubar) {
-      nw->menuInOverlay = overlay;
-      gtk_widget_show_all(nw->menubar);
-    }
+    PlaceMenuBar(*nw);
   }
   M().dirty = false;
   return G_SOURCE_REMOVE;
@@ -120,6 +114,8 @@ void RebuildMenuBar(NativeWindow& nw, HMENU menu) {
   M().window = &nw;
   if (!menu) return;
   GtkWidget* bar = gtk_menu_bar_new();
+  // Over the picture in full screen the bar needs a background of its own.
+  gtk_style_context_add_class(gtk_widget_get_style_context(bar), "zel-menubar");
   g_signal_connect(bar, "deactivate", G_CALLBACK(OnBarDeactivate), nullptr);
   Fill(bar, menu, true);
   nw.menubar = bar;

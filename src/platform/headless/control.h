@@ -22,8 +22,9 @@
 //   Shift_L, Shift_R, Control_L, Control_R, Alt_L, Page_Up, Page_Down, Home, End,
 //   Tab, BackSpace, KP_Enter, KP_2/4/6/8, a to z, 0 to 9, F1 to F12) set the key
 //   state and post WM_KEYDOWN / WM_KEYUP (WM_SYSKEY* with Alt, F10) to the main
-//   window. MouseMove puts the pointer; MouseButton presses or releases at the
-//   pointer (a press outside the picture does not count); Wheel posts
+//   window. MouseMove puts the pointer; MouseButton presses or releases (the
+//   button reads as down wherever the pointer is, as a DirectInput device does;
+//   the key manager decides whether the picture holds the pointer); Wheel posts
 //   WM_MOUSEWHEEL, +120 per notch up. A `press` or `click` is down, 50 ms of
 //   virtual time, up: the runner schedules the release itself.
 //
