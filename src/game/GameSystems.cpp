@@ -22,6 +22,7 @@
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
+#include "script/ScriptText.h"
 
 namespace zel {
 
@@ -51,6 +52,12 @@ void SetFrameRepeatService(int flag) {
   if (g_game) g_game->SetFrameRepeat(flag);
 }
 void SaveGlobalVarsService() { SaveGlobalVars(ProgramDir); }
+void SetScenePendingService(int v) {
+  if (g_game) g_game->SetScenePending(v);
+}
+void SetScreenFadeService(int v) {
+  if (g_game) g_game->SetScreenFade(v);
+}
 void PostMainWindowService(UINT message, WPARAM wParam, LPARAM lParam) {
   PostMessageA(g_window, message, wParam, lParam);
 }
@@ -209,6 +216,8 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   ScriptHost.pszProgramDir = ProgramDir;
   ScriptHost.pScrArchive = ScrArchive;
   ScriptHost.hMainWindow = window;
+  ScriptHost.pfnSetScenePending = SetScenePendingService;
+  ScriptHost.pfnSetScreenFade = SetScreenFadeService;
 
   standin::InitSoundPlayer(window);
   ScriptMode = 0;
@@ -240,6 +249,9 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   DisableSaveMenu();
   DisableLoadMenu();
   LoadScriptFile("START", "START");
+  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "START");
+  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
+  CurrentLocalLabel[0] = 0;
   MarkCurrentLineRead();
   FrameProc = standin::EventMode().InitEventMode;
   return 1;
@@ -249,7 +261,9 @@ void ShutdownGameSystems() {
   if (!g_running) return;
   standin::CloseAviMovie();
   standin::ShutdownSoundPlayer();
-  SaveReadMarks(ProgramDir);
+  // Before the first script was loaded there is no position to mark, and the
+  // read marks are still those of the file.
+  if (RootScriptFrame.m_szFileName[0]) SaveReadMarks(ProgramDir);
   SaveSystemSettings(ProgramDir);
 
   FreeAlphaRows();

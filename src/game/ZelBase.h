@@ -155,6 +155,28 @@ class CZelBase : public IWinHook {
   void SetLastTickTime(DWORD t) { m_dwLastTick = t; }
   POINT GetCursorPoint() const { return m_ptCursor; }
 
+  // ---- Scene words of the story screen ----------------------------------------
+  // The scene-pending word (a recomposition is due) and the screen-fade word,
+  // set by the interpreter's command lookup.
+  void SetScenePending(int v) { m_nRecomposePending = v; }
+  int GetScenePending() const { return m_nRecomposePending; }
+  void SetScreenFade(int v) { m_nScreenFade = v; }
+  int GetScreenFade() const { return m_nScreenFade; }
+  int GetSceneHeld() const { return m_nSceneHeld; }
+  void SetSceneHeld(int v) { m_nSceneHeld = v; }
+  // Raster wave: state 0 off, 1 starting, 2 running, 3 stopping; its variant.
+  int GetRasterState() const { return m_nRasterState; }
+  void SetRasterState(int v) { m_nRasterState = v; }
+  int GetRasterKind() const { return m_nRasterKind; }
+  void SetRasterKind(int v) { m_nRasterKind = v; }
+  // 1: already-read text is drawn in the read colour.
+  int GetReadColorOption() const { return m_nReadColorOption; }
+  void SetReadColorOption(int v) { m_nReadColorOption = v; }
+  // The button a right click takes at a button wait (-1 none).
+  int GetCancelButton() const { return m_nCancelButton; }
+  void SetCancelButton(int n) { m_nCancelButton = n; }
+  void ResetCancelButton() { m_nCancelButton = -1; }
+
   // ---- Window messages ----------------------------------------------------
   DWORD OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   // The quit confirmation: 0 when the window has been destroyed, 1 when the
