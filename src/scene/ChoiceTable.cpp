@@ -91,4 +91,16 @@ void FillChoicePresentHooks(ScenePresentHooks* hooks) { hooks->ShowChoices = Sho
 
 void FillChoiceSceneLinks(SceneLinks* links) { links->DrawChoiceList = DrawChoiceList; }
 
+void InstallChoiceHooks() {
+  // The tables must outlive the installation: they are the ones in use.
+  static ScenePresentHooks present;
+  static SceneLinks links;
+  present = ScenePresent();
+  FillChoicePresentHooks(&present);
+  SetScenePresentHooks(&present);
+  links = Scene();
+  FillChoiceSceneLinks(&links);
+  SetSceneLinks(&links);
+}
+
 }  // namespace zel

@@ -96,5 +96,7 @@ void MoveChoiceByKey(CMsgWindowRecord* window, bool up);
 // message windows' links (DrawChoiceList) at these functions.
 void FillChoicePresentHooks(ScenePresentHooks* hooks);
 void FillChoiceSceneLinks(SceneLinks* links);
+// Installs both into the tables in use (the other entries stay as they are).
+void InstallChoiceHooks();
 
 }  // namespace zel

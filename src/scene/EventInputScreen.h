@@ -64,5 +64,7 @@ void StopVoiceOnAdvance();
 // Points the message-screen slots of event mode's hooks (window buttons,
 // choices, set buttons, hiding the windows, the voice stop) at these functions.
 void FillEventInputHooks(EventModeHooks* hooks);
+// Installs them into event mode's table in use (the other entries stay).
+void InstallEventInputHooks();
 
 }  // namespace zel

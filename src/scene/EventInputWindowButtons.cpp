@@ -105,4 +105,12 @@ void FillEventInputHooks(EventModeHooks* hooks) {
   hooks->StopVoiceOnAdvance = StopVoiceOnAdvance;
 }
 
+void InstallEventInputHooks() {
+  // The table must outlive the installation: it is the one in use.
+  static EventModeHooks hooks;
+  hooks = EventModeServices();
+  FillEventInputHooks(&hooks);
+  SetEventModeHooks(&hooks);
+}
+
 }  // namespace zel

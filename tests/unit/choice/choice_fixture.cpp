@@ -35,7 +35,11 @@ CButtonRecord** RecGetBacklogButtons() { return g_links.backlogButtons; }
 void RecOnBacklogMouseMove(int x, int y) {
   Log("OnBacklogMouseMove " + std::to_string(x) + " " + std::to_string(y));
 }
-void RecWarp(int x, int y) { Log("Warp " + std::to_string(x) + " " + std::to_string(y)); }
+// A warp moves the cursor the key manager reports, as the real one does.
+void RecWarp(int x, int y) {
+  Log("Warp " + std::to_string(x) + " " + std::to_string(y));
+  ChoiceTest::Mouse(x, y);
+}
 void RecGlide(int x, int y) { Log("Glide " + std::to_string(x) + " " + std::to_string(y)); }
 
 const EventInputLinks kRecording = {

@@ -47,12 +47,14 @@ struct LinkLog {
 LinkLog& Links();
 
 class ChoiceTest : public scenetest::SceneTest {
+ public:
+  // The cursor where every reader finds it.
+  static void Mouse(int x, int y);
+
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // The cursor where every reader finds it.
-  static void Mouse(int x, int y);
   // The test window, current and shown, with choices laid out as the
   // interpreter lays them out (one line each) but not shown yet.
   CMsgWindowRecord* Window(int visibility = 1);

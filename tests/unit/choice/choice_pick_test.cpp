@@ -182,6 +182,18 @@ TEST_F(ChoicePickTest, UpAndDownMoveTheHighlightWithoutWrappingAndTheCursorFollo
   EXPECT_EQ(ChoicePixel(1), Grey());
 }
 
+TEST_F(ChoicePickTest, EnterTakesTheChoiceTheKeysMovedTo) {
+  // The key dispatch: Down twice, then Enter's press and, after its release, the advance.
+  OnEventKeyAction(8);
+  OnEventKeyAction(8);
+  OnEventClick(1);
+  EXPECT_EQ(PendingState, PND_SLCT);
+  AdvanceEvent(1);
+  EXPECT_EQ(PendingState, PND_NONE);
+  EXPECT_EQ(RegValue(), 1);
+  EXPECT_EQ(ScenePresentRecorder().backlog, (std::vector<std::string>{"かき"}));
+}
+
 TEST_F(ChoicePickTest, UpAndDownNeedAWindowTheyCanAct) {
   w->cVisible = 0;
   OnEventKeyAction(8);

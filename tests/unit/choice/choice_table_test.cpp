@@ -129,6 +129,23 @@ TEST_F(ChoiceTableTest, TheSlotsAreHandedOverToTheInterpretersAndTheWindowsTable
   FillEventInputHooks(&h);
   EXPECT_EQ(h.OnChoiceClick, &OnChoiceClick);
   EXPECT_EQ(h.ToggleEventWindows, &ToggleEventWindows);
+
+  // Installing keeps the other entries of the tables in use.
+  SetEventModeHooks(nullptr);
+  SetSceneLinks(nullptr);
+  const auto backlog = ScenePresent().AddBacklogText;
+  const auto drawWindow = EventModeServices().DrawMsgWindow;
+  const auto fill = Scene().GetFillColor;
+  InstallChoiceHooks();
+  InstallEventInputHooks();
+  EXPECT_EQ(ScenePresent().ShowChoices, &ShowChoices);
+  EXPECT_EQ(ScenePresent().AddBacklogText, backlog);
+  EXPECT_EQ(Scene().DrawChoiceList, &DrawChoiceList);
+  EXPECT_EQ(Scene().GetFillColor, fill);
+  EXPECT_EQ(EventModeServices().OnSetButtonClick, &OnSetButtonClick);
+  EXPECT_EQ(EventModeServices().StopVoiceOnAdvance, &StopVoiceOnAdvance);
+  EXPECT_EQ(EventModeServices().DrawMsgWindow, drawWindow);
+  SetScenePresentHooks(nullptr);
 }
 
 }  // namespace
