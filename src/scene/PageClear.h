@@ -9,10 +9,6 @@ namespace zel {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-struct CMsgWindowRecord;
-
-// Text cursor to the window's text origin, column and line 0.
-void ResetWindowTextCursor(CMsgWindowRecord* window);
 // The current window (when there is one): text cursor to its origin, column
 // and line 0, drawn empty (DrawMsgWindow(window, 1, present)).
 void ClearCurrentWindowPage(int present);
