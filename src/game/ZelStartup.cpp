@@ -13,6 +13,7 @@
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
 #include "graphics/Buffer.h"
+#include "platform/display.h"
 #include "platform/file.h"
 #include "platform/handle.h"
 #include "platform/menu.h"
@@ -36,8 +37,6 @@ const char kScreenBufferFailed[] = "各モードのセカンダリサーフェ�
 const char kRegistryRoot[] = "Software\\Halvaro\\";
 // Registry key names are at most 255 characters.
 constexpr size_t kMaxKeyName = 255;
-constexpr int kVersionPlatformWindows = 1;
-constexpr int kVersionPlatformNt = 2;
 
 bool OpensForReading(const char* path) {
   HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -81,11 +80,12 @@ int CZelBase::CdRomDrive(char letter, std::string* drive) {
 }
 
 void CZelBase::CheckOsVersion() {
-  // Linux counts as the NT family.
-  int platform = kVersionPlatformNt;
-  if (platform == kVersionPlatformWindows)
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!GetVersionExA(&version)) return;
+  if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
     m_nNt = 0;
-  else if (platform == kVersionPlatformNt)
+  else if (version.dwPlatformId == VER_PLATFORM_WIN32_NT)
     m_nNt = 1;
 }
 
@@ -100,7 +100,8 @@ int CZelBase::GetIniInt(const char* section, const char* key, int defaultValue) 
 }
 
 int CZelBase::FindFileOnCdRom(char* out, const char* pattern) {
-  // There is no critical-error mode to set around the drive scan here.
+  // There is no critical-error mode to set around the drive scan here: a drive
+  // without a disc never asks the user.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string drive;
     if (!CdRomDrive(letter, &drive)) continue;
