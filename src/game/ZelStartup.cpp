@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppBase.h"
+#include "app/KeyManager.h"
 #include "game/GameEnvironment.h"
 #include "game/GameSystems.h"
 #include "game/MenuBar.h"
@@ -232,7 +233,7 @@ int CZelBase::CreateScreenBuffer() {
 }
 
 void CZelBase::ApplyCursorMoveSetting() {
-  // The key manager's cursor glide takes the option with the input work.
+  if (m_pKeyManager) m_pKeyManager->GetCursorThread()->SetMoveOption(SystemSettings.CursorMove);
   CheckMenuItem(MainMenu, kItemCursorMove, SystemSettings.CursorMove ? MF_CHECKED : MF_UNCHECKED);
 }
 

@@ -135,6 +135,9 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(plat::GetMenuState(zel::MainMenu, zel::kItemFullScreen, plat::MF_BYCOMMAND) & plat::MF_CHECKED,
             0u);
   EXPECT_TRUE(plat::IsWindowVisible(zel::GetMainHwnd()));
+  // The cursor glide takes the cursor-movement setting; item 115 shows it.
+  EXPECT_EQ(app.keys->GetCursorThread()->GetMoveOption(), 1);
+  EXPECT_NE(plat::GetMenuState(zel::MainMenu, 115, plat::MF_BYCOMMAND) & plat::MF_CHECKED, 0u);
 
   // The close box asks, the default answer quits; the loop ends and terminates.
   plat::headless::SetTimeline(CloseAt, nullptr, plat::headless::Now() + 200);
