@@ -20,7 +20,7 @@ FileObject::~FileObject() {
 
 FileObject* AsFile(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
-  return dynamic_cast<FileObject*>(static_cast<KernelObject*>(handle));
+  return dynamic_cast<FileObject*>(FindKernelObject(handle));
 }
 
 }  // namespace fileimpl

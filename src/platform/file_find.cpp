@@ -118,7 +118,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
 
 BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !data) return FALSE;
-  auto* find = dynamic_cast<FindObject*>(static_cast<KernelObject*>(handle));
+  auto* find = dynamic_cast<FindObject*>(FindKernelObject(handle));
   if (!find) return FALSE;
   while (find->next < find->names.size()) {
     if (Fill(find->folder, find->names[find->next++], data)) return TRUE;
@@ -128,7 +128,7 @@ BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data) {
 
 BOOL FindClose(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FALSE;
-  if (!dynamic_cast<FindObject*>(static_cast<KernelObject*>(handle))) return FALSE;
+  if (!dynamic_cast<FindObject*>(FindKernelObject(handle))) return FALSE;
   return CloseHandle(handle);
 }
 

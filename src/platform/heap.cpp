@@ -37,8 +37,10 @@ void Link(Heap* h, BlockHeader* b) {
 }
 
 void Unlink(Heap* h, BlockHeader* b) {
-  if (b->prev) b->prev->next = b->next;
-  else h->first = b->next;
+  if (b->prev)
+    b->prev->next = b->next;
+  else
+    h->first = b->next;
   if (b->next) b->next->prev = b->prev;
 }
 

@@ -20,16 +20,23 @@ HeadlessBoxes& Boxes() {
 }
 
 std::atomic<MessageBoxFn> g_impl{nullptr};
+std::atomic<unsigned> g_count{0};
 
 // Answers a button set can give; a queued answer outside the set is ignored.
 bool AnswerFits(UINT flags, int answer) {
   switch (flags & 0x0F) {
-    case MB_OK: return answer == IDOK;
-    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
-    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-    case MB_YESNO: return answer == IDYES || answer == IDNO;
-    case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
+    case MB_OK:
+      return answer == IDOK;
+    case MB_OKCANCEL:
+      return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+      return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL:
+      return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO:
+      return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL:
+      return answer == IDRETRY || answer == IDCANCEL;
   }
   return false;
 }
@@ -56,8 +63,8 @@ int HeadlessBox(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
 
 int DefaultMessageBoxAnswer(UINT flags) {
   static const int kButtons[6][3] = {
-      {IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL},  {IDABORT, IDRETRY, IDIGNORE},
-      {IDYES, IDNO, IDCANCEL},      {IDYES, IDNO, IDNO},         {IDRETRY, IDCANCEL, IDCANCEL},
+      {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+      {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
   };
   UINT set = flags & 0x0F;
   if (set > 5) set = 0;
@@ -67,12 +74,15 @@ int DefaultMessageBoxAnswer(UINT flags) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
+  g_count.fetch_add(1);
   MessageBoxFn fn = g_impl.load();
   if (fn) return fn(owner, text, caption, flags);
   return HeadlessBox(owner, text, caption, flags);
 }
 
 void SetMessageBoxImpl(MessageBoxFn fn) { g_impl.store(fn); }
+
+unsigned MessageBoxCount() { return g_count.load(); }
 
 std::vector<BoxRecord> HeadlessBoxLog() {
   std::lock_guard<std::mutex> guard(Boxes().lock);

@@ -14,6 +14,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 // The answer a box gives when nobody chooses: its default button.
 int DefaultMessageBoxAnswer(UINT flags);
 
+// How many boxes have been shown (any backend); start-up tells from it
+// whether a failure was reported.
+unsigned MessageBoxCount();
+
 // Backends install the function that shows a box; null restores the headless log.
 using MessageBoxFn = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 void SetMessageBoxImpl(MessageBoxFn fn);

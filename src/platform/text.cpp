@@ -79,9 +79,12 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossless) {
     emit = "?";
     // Skip one whole UTF-8 sequence.
     size_t n = 1;
-    if (p[0] >= 0xF0) n = 4;
-    else if (p[0] >= 0xE0) n = 3;
-    else if (p[0] >= 0xC0) n = 2;
+    if (p[0] >= 0xF0)
+      n = 4;
+    else if (p[0] >= 0xE0)
+      n = 3;
+    else if (p[0] >= 0xC0)
+      n = 2;
     return n < left ? n : left;
   });
 }

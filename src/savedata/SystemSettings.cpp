@@ -6,7 +6,17 @@
 
 namespace zel {
 
-SystemSettingsWords SystemSettings;
+namespace {
+// Until the settings file is read, the program runs with the defaults
+// (windowed, on an 800 x 600 desktop cell).
+SystemSettingsWords StartSettings() {
+  SystemSettingsWords s;
+  SetDefaultSystemSettings(&s, SystemSettingsEnv{800, 600, 20});
+  return s;
+}
+}  // namespace
+
+SystemSettingsWords SystemSettings = StartSettings();
 
 const char DEFAULT_FONT_FACE[] = "ＭＳ ゴシック";
 

@@ -2,6 +2,7 @@
 // not set here runs DummyCommand: the keyword is known and does nothing.
 #include "scene/SceneTransition.h"
 #include "script/CommandTable.h"
+#include "script/SystemCommands.h"
 #include "script/VariableCommands.h"
 
 namespace zel {
@@ -27,7 +28,30 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
   t[11] = CmdPop;
   for (int i = 12; i <= 15; ++i) t[i] = CmdNop;  // pick, insp, delp, swap only parse
   t[16] = CmdGlobal;
-  // System commands 1 (debug) and 128-157 (title ... clrbacklog).
+  // System commands 1 (debug) and 128-157 (title ... clrbacklog); menu, snap,
+  // set, layer, msg, call, ret, save and load keep DummyCommand.
+  t[1] = CmdDebug;
+  t[128] = CmdTitle;
+  t[129] = CmdMemo;
+  t[132] = CmdMode;
+  t[136] = CmdExit;
+  t[137] = CmdPause;
+  t[138] = CmdWait;
+  t[141] = CmdBacktitle;
+  t[142] = CmdFloat;
+  t[143] = CmdFnt;
+  t[146] = CmdSaveEnable;
+  t[147] = CmdSaveDisable;
+  t[148] = CmdLoadEnable;
+  t[149] = CmdLoadDisable;
+  t[150] = CmdSkipEnable;
+  t[151] = CmdSkipDisable;
+  t[152] = CmdMax;
+  t[153] = CmdMin;
+  t[154] = CmdNum;
+  t[155] = CmdStr;
+  t[156] = CmdRand;
+  t[157] = CmdClrBacklog;
   // Backlog window 159 (wbl).
   // Display tables 160-167 (wnd, btn, spr, ch, bg, anm, ss, gg).
   // Sound and movie 168-171 (bgm, env, se, cv) and 176-185 (bgmon ... movie).

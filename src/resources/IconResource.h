@@ -1,0 +1,8 @@
+// The icon resource's data.
+#pragma once
+
+namespace zel {
+
+const void* IconData(unsigned* size);
+
+}  // namespace zel

@@ -1,0 +1,91 @@
+// zel-e2echeck: checks the files a harness run wrote.
+//   zel-e2echeck bmp FILE W H              a 24-bit BMP of W x H
+//   zel-e2echeck pixel FILE X Y RRGGBB     the pixel at (X, Y) (top-left origin) has that colour
+//   zel-e2echeck same FILE1 FILE2          the two files are byte for byte the same
+//   zel-e2echeck wav FILE                  a 44100 Hz stereo 16-bit WAV whose sizes add up
+// Exits 0 when the check holds, 1 with a message when it does not.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> ReadAll(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+}
+
+uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+uint16_t Le16(const std::vector<unsigned char>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "zel-e2echeck: %s\n", what.c_str());
+  return 1;
+}
+
+// A 24-bit uncompressed BMP; sets w, h and the offset of the rows.
+bool ParseBmp(const std::vector<unsigned char>& b, int* w, int* h, bool* bottomUp, size_t* bits) {
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le16(b, 28) != 24 || Le32(b, 30) != 0) return false;
+  int32_t iw = int32_t(Le32(b, 18)), ih = int32_t(Le32(b, 22));
+  if (iw <= 0 || ih == 0) return false;
+  *w = iw;
+  *bottomUp = ih > 0;
+  *h = ih > 0 ? ih : -ih;
+  *bits = Le32(b, 10);
+  size_t row = (size_t(iw) * 3 + 3) & ~size_t(3);
+  return *bits <= b.size() && b.size() - *bits >= row * size_t(*h);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Fail("usage: bmp|pixel|same|wav FILE ...");
+  std::string cmd = argv[1];
+  std::vector<unsigned char> b = ReadAll(argv[2]);
+  if (cmd == "bmp" && argc == 5) {
+    int w, h;
+    bool up;
+    size_t bits;
+    if (!ParseBmp(b, &w, &h, &up, &bits)) return Fail(std::string(argv[2]) + " is not a 24-bit BMP");
+    if (w != std::atoi(argv[3]) || h != std::atoi(argv[4]))
+      return Fail(std::string(argv[2]) + " is " + std::to_string(w) + " x " + std::to_string(h));
+    return 0;
+  }
+  if (cmd == "pixel" && argc == 6) {
+    int w, h;
+    bool up;
+    size_t bits;
+    if (!ParseBmp(b, &w, &h, &up, &bits)) return Fail(std::string(argv[2]) + " is not a 24-bit BMP");
+    int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+    if (x < 0 || y < 0 || x >= w || y >= h) return Fail("pixel outside the picture");
+    unsigned long want = std::strtoul(argv[5], nullptr, 16);
+    size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
+    size_t at = bits + row * size_t(up ? h - 1 - y : y) + size_t(x) * 3;
+    unsigned long got = (unsigned long)(b[at + 2]) << 16 | (unsigned long)(b[at + 1]) << 8 | b[at];
+    if (got != want) {
+      char msg[128];
+      std::snprintf(msg, sizeof msg, "%s (%d, %d) is %06lX, want %06lX", argv[2], x, y, got, want);
+      return Fail(msg);
+    }
+    return 0;
+  }
+  if (cmd == "same" && argc == 4) {
+    std::vector<unsigned char> other = ReadAll(argv[3]);
+    if (b.empty() || b != other) return Fail(std::string(argv[2]) + " and " + argv[3] + " differ");
+    return 0;
+  }
+  if (cmd == "wav" && argc == 3) {
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
+      return Fail(std::string(argv[2]) + " is not a WAV file");
+    if (Le16(b, 22) != 2 || Le32(b, 24) != 44100 || Le16(b, 34) != 16) return Fail("not 44100 Hz stereo 16-bit");
+    if (Le32(b, 4) != b.size() - 8 || Le32(b, 40) != b.size() - 44) return Fail("sizes do not add up");
+    return 0;
+  }
+  return Fail("unknown check " + cmd);
+}
