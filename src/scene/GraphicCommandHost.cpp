@@ -12,8 +12,8 @@ const GraphicCommandHost* g_host = nullptr;
 // The stand-in also serves while the program runs without the game's table, so
 // its log keeps only its latest entries.
 constexpr size_t kMaxLogEntries = 4096;
-constexpr size_t kScreenBytes = size_t(kScreenWidth) * kScreenHeight * 4;
-constexpr DWORD kRulePlaneBytes = DWORD(kScreenWidth) * kScreenHeight;
+constexpr size_t kScreenBytes = size_t(kLayerWidth) * kLayerHeight * 4;
+constexpr DWORD kRulePlaneBytes = DWORD(kLayerWidth) * kLayerHeight;
 
 void Log(const std::string& line) {
   std::vector<std::string>& log = g_standIn.calls;
@@ -106,8 +106,8 @@ CImageRecord* SiGetRulePictureRecord() {
   if (!rec.pPixels) {
     rec.pPixels = AllocImageBlock(kRulePlaneBytes);
     rec.dwPixelBytes = rec.pPixels ? kRulePlaneBytes : 0;
-    rec.sWidth = kScreenWidth;
-    rec.sHeight = kScreenHeight;
+    rec.sWidth = kLayerWidth;
+    rec.sHeight = kLayerHeight;
     rec.cFormat = 8;
   }
   return &rec;

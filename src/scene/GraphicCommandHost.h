@@ -26,8 +26,8 @@ constexpr int LAYER_COMPOSE = 1;  // ComposeScreen: the scene with overlays and 
 constexpr int LAYER_SCENE = 2;    // SceneScreen: background and normal sprites
 constexpr int LAYER_DISPLAY = 3;  // DisplayScreen: what the window shows
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+constexpr int kLayerWidth = 800;
+constexpr int kLayerHeight = 600;
 
 // Values of event mode's words that the processor compares with.
 constexpr int32_t kPendingNone = 0;                        // PND_NONE

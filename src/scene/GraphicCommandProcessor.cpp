@@ -77,7 +77,7 @@ void SetScreenFadeRunner(GraphicCommandRunner runner) { g_fadeRunner = runner; }
 void AttachScreenView(CBuffer* view, int layer) {
   BYTE* bits = GraphicHost().GetScreenBits(layer);
   if (bits) {
-    view->Attach(kScreenWidth, -kScreenHeight, 32, bits);
+    view->Attach(kLayerWidth, -kLayerHeight, 32, bits);
   } else {
     view->Attach(0, 0, 32, nullptr);
   }
@@ -128,7 +128,7 @@ int RecomposeScene() {
   AttachScreenView(&scene, LAYER_SCENE);
   AttachScreenView(&display, LAYER_DISPLAY);
   if (!animated) {
-    compose.Copy(0, 0, kScreenWidth, kScreenHeight, scene, 0, 0);
+    compose.Copy(0, 0, kLayerWidth, kLayerHeight, scene, 0, 0);
     if (raster != 0) {
       h.DrawRasterWave(LAYER_COMPOSE, 1);
     } else {
@@ -152,7 +152,7 @@ int RecomposeScene() {
       h.DrawOverlayEffects(LAYER_COMPOSE, 1);
     }
   }
-  display.Copy(0, 0, kScreenWidth, kScreenHeight, compose, 0, 0);
+  display.Copy(0, 0, kLayerWidth, kLayerHeight, compose, 0, 0);
 
   if (*h.pPendingState == kPendingBacklog) {
     h.DrawBacklogPage(1);

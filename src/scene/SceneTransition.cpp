@@ -14,8 +14,8 @@ namespace zel {
 
 namespace {
 
-constexpr int W = kScreenWidth;
-constexpr int H = kScreenHeight;
+constexpr int W = kLayerWidth;
+constexpr int H = kLayerHeight;
 constexpr int CX = W / 2;
 constexpr int CY = H / 2;
 constexpr size_t kRulePlaneBytes = size_t(W) * H;
