@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "graphics/VirtualScreen.h"
+
 namespace zel {
 
 namespace {
@@ -47,8 +49,12 @@ void SiDisableLoadMenu() {
   Log("DisableLoadMenu");
 }
 
+// The game's four screens once the start-up has made them, else blocks of the
+// stand-in's own.
 BYTE* SiGetScreenBits(int layer) {
   if ((unsigned)layer > 3u) layer = LAYER_DISPLAY;
+  BYTE* const real[4] = {SettledScreenBits, ComposeScreenBits, SceneScreenBits, DisplayScreenBits};
+  if (real[layer]) return real[layer];
   std::vector<BYTE>& s = g_standIn.screens[layer];
   if (s.size() != kScreenBytes) s.assign(kScreenBytes, 0);
   return s.data();

@@ -5,9 +5,10 @@
 // the scene composition, the message windows and the typewriter. All of that
 // reaches them through this one table. The game start-up installs its own
 // functions and word addresses (SetGraphicCommandHost); until then, and in tests,
-// a stand-in serves: it keeps stand-in words, four 800 x 600 screens of its own,
-// a window table of visibility bytes and a zero-filled rule picture, and logs
-// every call it receives, so that a test can see what was asked for.
+// a stand-in serves: it keeps stand-in words, the game's screens (or four of its
+// own while there are none), a window table of visibility bytes and a
+// zero-filled rule picture, and logs every call it receives, so that a test can
+// see what was asked for.
 #pragma once
 
 #include <string>
