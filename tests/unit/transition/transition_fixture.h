@@ -28,6 +28,7 @@ constexpr int kH = 600;
 constexpr uint32_t kOld = 0x00204080;  // blue 0x80, green 0x40, red 0x20
 constexpr uint32_t kNew = 0x00E0C010;
 constexpr uint32_t kCompose = 0x00123456;
+constexpr DWORD T0 = 5000;  // the clock when a test runs ud
 
 inline uint32_t* Screen(int layer) { return reinterpret_cast<uint32_t*>(GraphicHost().GetScreenBits(layer)); }
 inline uint32_t Px(int layer, int x, int y) { return Screen(layer)[size_t(y) * kW + x]; }
