@@ -172,6 +172,7 @@ void vsDeleteScreen(VirtualScreen* screen) {
     DeleteDC(screen->dc);
   }
   if (screen->bitmap) DeleteObject(screen->bitmap);
+  if (screen->retiredFont) DeleteObject(screen->retiredFont);
   HeapFree(GetProcessHeap(), 0, screen);
 }
 

@@ -37,6 +37,9 @@ struct VirtualScreen {
   DWORD spareWord;
   BYTE palette[256 * 4];  // blue, green, red, spare
   BYTE* bits;
+  // A deleted screen font that could not be selected out (the DC held no font
+  // before it); freed when the next font replaces it or with the screen.
+  HFONT retiredFont;
 };
 
 // ---- The game's screens (created by the game start-up) -----------------------

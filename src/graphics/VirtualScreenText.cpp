@@ -37,7 +37,13 @@ void vsCreateFont(VirtualScreen* screen, const char* face, int height) {
   HFONT font = CreateFontIndirectA(&lf);
   if (!font) return;
   screen->font = font;
-  screen->oldFont = SelectObject(screen->dc, font);
+  HGDIOBJ previous = SelectObject(screen->dc, font);
+  if (screen->retiredFont) {
+    if (previous == screen->retiredFont) previous = nullptr;  // what the DC held before it
+    DeleteObject(screen->retiredFont);
+    screen->retiredFont = nullptr;
+  }
+  screen->oldFont = previous;
   SetBkMode(screen->dc, TRANSPARENT);
   GetTextMetricsA(screen->dc, &screen->textMetric);
   GetAntiFont()->SetFont(&screen->logFont, screen->dc);
@@ -51,8 +57,13 @@ void vsCreateFont(VirtualScreen* screen, const char* face, int height) {
 
 void vsDeleteFont(VirtualScreen* screen) {
   if (!screen || !screen->font) return;
-  if (screen->dc && screen->oldFont) SelectObject(screen->dc, screen->oldFont);
-  DeleteObject(screen->font);
+  if (screen->dc && screen->oldFont) {
+    SelectObject(screen->dc, screen->oldFont);
+    DeleteObject(screen->font);
+  } else {
+    // A DC cannot be left without a font: it keeps this one until the next.
+    screen->retiredFont = screen->font;
+  }
   screen->font = nullptr;
   screen->oldFont = nullptr;
 }
