@@ -8,6 +8,7 @@
 #include "../../../tools/picenc/PicEncoder.h"
 #include "files/files_fixture.h"
 #include "graphics/ImageLoader.h"
+#include "script/CommandTable.h"
 #include "transition/transition_fixture.h"
 
 using namespace tt;
@@ -29,6 +30,13 @@ const KindCase kKinds[] = {
     {18, 7, 0, 16, 7, 0},     {19, 0, 0, 17, 1000, T}, {19, 250, 0, 17, 250, T}, {39, 0, 0, 37, 1000, T},
     {39, -1, 0, 37, 1000, T}, {40, 100, 0, 5, 0, 0},   {-1, 100, 0, 5, 0, 0},    {INT32_MIN, 0, 0, 5, 0, 0},
 };
+
+TEST_F(TransitionTest, CommandsAreInTheTable) {
+  EXPECT_STREQ(CommandNameTable[207], "ud");
+  EXPECT_STREQ(CommandNameTable[208], "udwait");
+  EXPECT_EQ(CommandHandlerTable[207], &CmdUd);
+  EXPECT_EQ(CommandHandlerTable[208], &CmdUdWait);
+}
 
 TEST_F(TransitionTest, KindTable) {
   for (const KindCase& c : kKinds) {
