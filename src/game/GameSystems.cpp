@@ -11,6 +11,7 @@
 #include "graphics/AlphaTable.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/gdi.h"
 #include "platform/heap.h"
 #include "platform/menu.h"
@@ -22,6 +23,7 @@
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
+#include "script/ScriptText.h"
 
 namespace zel {
 
@@ -40,6 +42,7 @@ namespace {
 
 constexpr DWORD kWindowedStyle = 0x80CB0000u;
 constexpr DWORD kRulePlaneBytes = 800 * 600;
+constexpr size_t kScreenBytes = 800 * 600 * 4;
 
 // The game object served while the game systems run.
 CZelBase* g_game = nullptr;
@@ -51,6 +54,12 @@ void SetFrameRepeatService(int flag) {
   if (g_game) g_game->SetFrameRepeat(flag);
 }
 void SaveGlobalVarsService() { SaveGlobalVars(ProgramDir); }
+void SetScenePendingService(int v) {
+  if (g_game) g_game->SetScenePending(v);
+}
+void SetScreenFadeService(int v) {
+  if (g_game) g_game->SetScreenFade(v);
+}
 void PostMainWindowService(UINT message, WPARAM wParam, LPARAM lParam) {
   PostMessageA(g_window, message, wParam, lParam);
 }
@@ -121,7 +130,7 @@ void FreeAlphaRows() {
 
 void SetDisplayModeForStart(HWND window) {
   if (SystemSettings.WindowMode == 0) {
-    standin::vsChangeDisplayMode(800, 600);
+    vsChangeDisplayMode(800, 600);
     PlaceMainWindow(window, GWL_STYLE, kWindowedStyle, WS_POPUP, 0);
     int modes = GetDirectDraw() ? GetDirectDraw()->GetModeCount() : 0;
     for (int i = 0; i < modes; ++i) EnableMenuItem(MainMenu, kItemFirstResolution + UINT(i), MF_GRAYED);
@@ -131,31 +140,51 @@ void SetDisplayModeForStart(HWND window) {
   }
 }
 
+// One of the four screens; the failure seam can refuse it as if the library had.
+VirtualScreen* CreateGameScreen() {
+  if (g_failure && g_failure(kScreenBytes)) return nullptr;
+  return vsCreateScreen(800, 600);
+}
+
 int CreateScreens(HWND window) {
   MainWindowDC = GetDC(window);
-  standin::vsSetDC(MainWindowDC);
-  standin::vsSetBitDepth(32);
-  standin::VirtualScreen** screens[] = {&standin::SceneScreen, &standin::ComposeScreen,
-                                        &standin::SettledScreen, &standin::DisplayScreen};
-  for (standin::VirtualScreen** s : screens) {
-    *s = standin::vsCreateScreen(800, 600);
-    if (!*s) return 0;
+  vsSetDC(MainWindowDC);
+  vsSetBitDepth(32);
+  struct {
+    VirtualScreen** screen;
+    BYTE** bits;
+  } screens[] = {{&SceneScreen, &SceneScreenBits},
+                 {&ComposeScreen, &ComposeScreenBits},
+                 {&SettledScreen, &SettledScreenBits},
+                 {&DisplayScreen, &DisplayScreenBits}};
+  for (auto& s : screens) {
+    *s.screen = CreateGameScreen();
+    if (!*s.screen) return 0;
+    *s.bits = vsGetBits(*s.screen);
   }
-  standin::vsInitHelpers(window, standin::ComposeScreen, standin::DisplayScreen);
-  standin::vsSetCurrentScreen(standin::DisplayScreen);
+  vsInitHelpers(window, ComposeScreen, DisplayScreen);
+  vsSetCurrentScreen(DisplayScreen);
   return 1;
 }
 
 void DeleteScreens() {
-  standin::vsDeleteFont(standin::DisplayScreen);
-  standin::vsResetCurrentScreen();
-  standin::VirtualScreen** screens[] = {&standin::DisplayScreen, &standin::SettledScreen,
-                                        &standin::ComposeScreen, &standin::SceneScreen};
-  for (standin::VirtualScreen** s : screens) {
-    standin::vsDeleteScreen(*s);
-    *s = nullptr;
+  vsDeleteFont(DisplayScreen);
+  vsResetCurrentScreen();
+  struct {
+    VirtualScreen** screen;
+    BYTE** bits;
+  } screens[] = {{&DisplayScreen, &DisplayScreenBits},
+                 {&SettledScreen, &SettledScreenBits},
+                 {&ComposeScreen, &ComposeScreenBits},
+                 {&SceneScreen, &SceneScreenBits}};
+  for (auto& s : screens) {
+    vsDeleteScreen(*s.screen);
+    *s.screen = nullptr;
+    *s.bits = nullptr;
   }
-  standin::vsReleaseDC();
+  // The library gives the window's DC back to its window: it is not released twice.
+  vsReleaseDC();
+  MainWindowDC = nullptr;
 }
 
 }  // namespace
@@ -209,13 +238,15 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   ScriptHost.pszProgramDir = ProgramDir;
   ScriptHost.pScrArchive = ScrArchive;
   ScriptHost.hMainWindow = window;
+  ScriptHost.pfnSetScenePending = SetScenePendingService;
+  ScriptHost.pfnSetScreenFade = SetScreenFadeService;
 
   standin::InitSoundPlayer(window);
   ScriptMode = 0;
 
   if (!CreateScreens(window)) return Fail(kScreenFailed);
   SetDisplayModeForStart(window);
-  standin::vsClear(standin::DisplayScreen, 0);
+  vsClear(DisplayScreen, 0);
   ShowWindow(window, SW_HIDE);
 
   FileWorkBuffer = static_cast<BYTE*>(AllocGameBlock(kLoadBufferSize));
@@ -240,6 +271,9 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   DisableSaveMenu();
   DisableLoadMenu();
   LoadScriptFile("START", "START");
+  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "START");
+  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
+  CurrentLocalLabel[0] = 0;
   MarkCurrentLineRead();
   FrameProc = standin::EventMode().InitEventMode;
   return 1;
@@ -249,7 +283,9 @@ void ShutdownGameSystems() {
   if (!g_running) return;
   standin::CloseAviMovie();
   standin::ShutdownSoundPlayer();
-  SaveReadMarks(ProgramDir);
+  // Before the first script was loaded there is no position to mark, and the
+  // read marks are still those of the file.
+  if (RootScriptFrame.m_szFileName[0]) SaveReadMarks(ProgramDir);
   SaveSystemSettings(ProgramDir);
 
   FreeAlphaRows();
@@ -271,9 +307,7 @@ void ShutdownGameSystems() {
   MainMenu = nullptr;
 
   DeleteScreens();
-  if (MainWindowDC) ReleaseDC(g_window, MainWindowDC);
-  MainWindowDC = nullptr;
-  standin::vsChangeDisplayMode(0, 0);
+  vsChangeDisplayMode(0, 0);
 
   ScriptHost = ScriptHostLink();
   SetScriptServiceHooks(nullptr);

@@ -10,12 +10,14 @@
 #include "savedata/SystemSettings.h"
 #include "scene/DisplayTables.h"
 #include "scene/EventModeHooks.h"
+#include "scene/GraphicCommandHost.h"
+#include "scene/GraphicCommandProcessor.h"
 #include "scene/GraphicCommandQueue.h"
 #include "scene/MessageText.h"
 #include "scene/MessageWindow.h"
-#include "scene/SceneLinks.h"
 #include "scene/PageClear.h"
 #include "scene/PumpedWait.h"
+#include "scene/SceneLinks.h"
 #include "scene/Typewriter.h"
 #include "script/ScriptExecutor.h"
 #include "script/ScriptFrameOps.h"
@@ -80,6 +82,15 @@ void ResetDisplayObjects() {
 }
 
 }  // namespace
+
+void FillEventModeGraphicHost(GraphicCommandHost* host) {
+  host->pPendingState = &PendingState;
+  host->pSkipMode = &SkipMode;
+  host->pFramePhase = &FramePhase;
+  host->pCurrentWindow = &CurrentWindow;
+  host->RunTypewriterStep = RunTypewriterStep;
+  host->EndWindowClearWait = EndWindowClearWait;
+}
 
 void FillEventModePresentHooks(ScenePresentHooks* hooks) {
   hooks->GetPendingState = [] { return int(PendingState); };

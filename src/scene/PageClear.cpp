@@ -24,12 +24,6 @@ void EndPageClear() {
   EndWindowClearWait();
 }
 
-void RunWindowClear(int32_t code) {
-  ClearCurrentWindowPage(code == GC_CLEAR_WINDOW ? 1 : 0);
-  RemoveGraphicCommand(0);
-  EndPageClear();
-}
-
 void PresentWholeScreen() {
   CDirtyRect dirty;
   dirty.Add(0, 0, 0, 0, kScreenWidth, kScreenHeight);

@@ -24,8 +24,11 @@ sleep 0.5
 
 # A game folder of its own, so the lock and save files stay in the test's folder.
 mkdir -p "$work/game" "$work/run"
-# A game folder names its registry sub-key in setup.ini (no box at start-up).
+# A game folder names its registry sub-key in setup.ini and has a first
+# script (no box at start-up).
 printf '[Reg]\r\nSubKey=Velmori\r\n' >"$work/game/setup.ini"
+mkdir -p "$work/game/txt"
+printf '::START\r\n\r\n\r\n' >"$work/game/txt/START.TXT"
 export XDG_RUNTIME_DIR="$work/run"
 (cd "$work/game" && exec "$zel") >"$work/zel.log" 2>&1 &
 app_pid=$!

@@ -1,5 +1,9 @@
 #include "event/event_fixture.h"
 
+#include "graphics/ImageDraw.h"
+#include "graphics/SpriteLayer.h"
+#include "scene/MessageWindow.h"
+
 namespace zel::test {
 
 namespace {
@@ -30,6 +34,24 @@ int IsMessageTextEmpty() { return MessageTextLength() == 0; }
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   plat::PostMessageA(MainWindowHandle, message, wParam, lParam);
 }
+
+// The graphic commands reach the windows, the page and the screens.
+DWORD HostTime() { return GetApp()->GetTime(); }
+int HostVisibility(int window) {
+  const CMsgWindowRecord* w = GetWindowRecord(window);
+  return w ? w->cVisible : -1;
+}
+void HostSetVisibility(int window, int visibility) {
+  if (CMsgWindowRecord* w = GetWindowRecord(window)) w->cVisible = static_cast<signed char>(visibility);
+}
+void HostResetWindowText(int window) {
+  if (CMsgWindowRecord* w = GetWindowRecord(window)) ResetWindowCursor(w);
+}
+void HostDrawMsgWindow(int window, int layer, int present) {
+  DrawMsgWindow(GetWindowRecord(window), layer, present);
+}
+const char* HostMessageText() { return MessageTextBuffer; }
+void HostClearMessageText() { ClearMessageText(); }
 
 }  // namespace
 
@@ -105,6 +127,21 @@ void EventTest::SetUp() {
   m_links.PostMainWindowMessage = PostToMainWindow;
   SetSceneLinks(&m_links);
 
+  ResetGraphicHostRecorder();
+  SetGraphicCommandHost(nullptr);
+  m_host = GraphicHost();
+  FillEventModeGraphicHost(&m_host);
+  m_host.GetTime = HostTime;
+  m_host.GetWindowCount = WindowCount;
+  m_host.GetWindowVisibility = HostVisibility;
+  m_host.SetWindowVisibility = HostSetVisibility;
+  m_host.ResetWindowText = HostResetWindowText;
+  m_host.DrawMsgWindow = HostDrawMsgWindow;
+  m_host.GetMessageText = HostMessageText;
+  m_host.ClearMessageText = HostClearMessageText;
+  m_host.GetScreenBits = LayerBits;
+  SetGraphicCommandHost(&m_host);
+
   ResetScenePresentRecorder();
   ResetScriptServiceRecorder();
   ASSERT_TRUE(InitScriptBuffers());
@@ -129,6 +166,7 @@ void EventTest::TearDown() {
   SetScenePresentHooks(nullptr);
   SetScriptServiceHooks(nullptr);
   SetSceneLinks(nullptr);
+  SetGraphicCommandHost(nullptr);
   SetEventModeHooks(nullptr);
   EndAllMacroFrames();
   FreeScriptTables();

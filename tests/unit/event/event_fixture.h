@@ -2,7 +2,8 @@
 // window and menu, an application object (clock and pump), the four screens,
 // fresh event-mode and message-text words, one message window, the recorder in
 // place of the parts not built yet (message-screen input, backlog, sound), and
-// the interpreter's hand-off pointed at the event-mode words.
+// the interpreter's hand-off and the graphic commands' host pointed at the
+// event-mode words and the message windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
+#include "scene/GraphicCommandHost.h"
+#include "scene/GraphicCommandProcessor.h"
 #include "scene/GraphicCommandQueue.h"
 #include "scene/MessageText.h"
 #include "scene/SceneLinks.h"
@@ -104,6 +107,7 @@ class EventTest : public HeadlessTest {
   ScenePresentHooks m_present{};
   ScriptServiceHooks m_services{};
   SceneLinks m_links{};
+  GraphicCommandHost m_host{};
   DWORD m_dwLastTick = 0;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/window.h"
 #include "resources/Resources.h"
 #include "script/ScenePresentHooks.h"
+#include "script/ScriptServiceHooks.h"
 
 namespace gametest {
 
@@ -93,9 +94,9 @@ inline std::vector<std::string> Boxes() {
   return out;
 }
 
-// A script that starts quietly: its first line to run is the page of text after
-// the START label, which waits for the typewriter.
-inline const char kQuietStartScript[] = "::START\r\n\r\n\x82\xA0\r\n";
+// A script that starts quietly: two empty lines after the START label, then
+// its end.
+inline const char kQuietStartScript[] = "::START\r\n\r\n\r\n";
 
 // Key manager whose bits are down by a table the test sets.
 class ScriptedKeys : public zel::CKeyManager {
@@ -105,6 +106,10 @@ class ScriptedKeys : public zel::CKeyManager {
   bool IsDown(DWORD bit, POINT* cursor) override {
     ++queries[bit];
     if (cursor) *cursor = POINT{12, 34};
+    if (upFirst.count(bit) && upFirst[bit] > 0) {
+      --upFirst[bit];
+      return false;
+    }
     if (downFor.count(bit)) {
       int& n = downFor[bit];
       if (n == 0) return false;
@@ -116,6 +121,8 @@ class ScriptedKeys : public zel::CKeyManager {
   // Passes a bit stays down: the number of IsDown answers that say "down"
   // (-1: for ever).
   std::map<DWORD, int> downFor;
+  // Queries that answer "up" before downFor starts.
+  std::map<DWORD, int> upFirst;
   std::map<DWORD, int> queries;
   void SetWheel(WPARAM w) { m_nWheel = w; }
 };
@@ -152,6 +159,27 @@ class TestGame : public zel::CZelBase {
   }
 };
 
+// The application object with the test game and the scripted keys.
+class TestApp : public zel::CAppBase {
+ public:
+  TestGame* game = nullptr;
+  ScriptedKeys* keys = nullptr;
+  // Runs on the new game object before its Init.
+  void (*configure)(TestGame* game, void* ctx) = nullptr;
+  void* configureCtx = nullptr;
+
+ protected:
+  zel::CZelBase* NewZelBase() override {
+    game = new TestGame;
+    if (configure) configure(game, configureCtx);
+    return game;
+  }
+  zel::CKeyManager* NewKeyManager() override {
+    keys = new ScriptedKeys;
+    return keys;
+  }
+};
+
 // Every test runs in its own game folder with no registry and no boxes yet.
 class GameTest : public ::testing::Test {
  protected:
@@ -170,6 +198,8 @@ class GameTest : public ::testing::Test {
     zel::SetGameBlockFailure(nullptr);
     zel::standin::SetEventModeLink(nullptr);
     zel::SetScenePresentHooks(nullptr);
+    zel::ResetScenePresentRecorder();
+    zel::ResetScriptServiceRecorder();
     zel::FrameProc = nullptr;
     zel::FramePhase = 0;
     app_ = new zel::CAppBase;
