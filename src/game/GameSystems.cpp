@@ -20,6 +20,7 @@
 #include "savedata/GlobalVars.h"
 #include "savedata/ReadMarks.h"
 #include "savedata/SystemSettings.h"
+#include "scene/GraphicCommandHost.h"
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
@@ -69,6 +70,43 @@ const ScriptServiceHooks kGameServices = {
     SetFrameRepeatService, DisableSaveMenu,       DisableLoadMenu,
     MarkCurrentLineRead,   SaveGlobalVarsService, PostMainWindowService,
 };
+
+// What the graphic commands use of the game object, its clock, the frame
+// phase, the screens, the rule picture and the picture archive. The rest of
+// the table (event mode, the scene tables, the message windows) stays as it
+// was until those parts install their own.
+GraphicCommandHost g_graphicHost;
+
+BYTE* ScreenBitsOfLayer(int layer) {
+  switch (layer) {
+    case LAYER_SETTLED:
+      return SettledScreenBits;
+    case LAYER_COMPOSE:
+      return ComposeScreenBits;
+    case LAYER_SCENE:
+      return SceneScreenBits;
+    default:
+      return DisplayScreenBits;
+  }
+}
+
+void InstallGraphicHost() {
+  g_graphicHost = GraphicHost();
+  g_graphicHost.GetTime = [] { return GetApp()->GetTime(); };
+  g_graphicHost.pFramePhase = &FramePhase;
+  g_graphicHost.GetScenePending = [] { return g_game ? g_game->GetScenePending() : 0; };
+  g_graphicHost.SetScenePending = SetScenePendingService;
+  g_graphicHost.GetScreenFade = [] { return g_game ? g_game->GetScreenFade() : 0; };
+  g_graphicHost.GetRasterState = [] { return g_game ? g_game->GetRasterState() : 0; };
+  g_graphicHost.EnableSaveMenu = EnableSaveMenu;
+  g_graphicHost.EnableLoadMenu = EnableLoadMenu;
+  g_graphicHost.DisableSaveMenu = DisableSaveMenu;
+  g_graphicHost.DisableLoadMenu = DisableLoadMenu;
+  g_graphicHost.GetScreenBits = ScreenBitsOfLayer;
+  g_graphicHost.GetRulePictureRecord = [] { return RuleMaskTable ? RuleMaskTable[0] : nullptr; };
+  g_graphicHost.GetPictureArchive = [] { return GrpArchive; };
+  SetGraphicCommandHost(&g_graphicHost);
+}
 
 int Fail(const char* text) {
   AppMessageBox(text, 0);
@@ -223,6 +261,7 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   g_window = window;
   g_running = true;
   SetScriptServiceHooks(&kGameServices);
+  InstallGraphicHost();
   // The script engine's lists start empty.
   FreeScriptTables();
 
@@ -311,6 +350,7 @@ void ShutdownGameSystems() {
 
   ScriptHost = ScriptHostLink();
   SetScriptServiceHooks(nullptr);
+  SetGraphicCommandHost(nullptr);
   GrpArchive = nullptr;
   ScrArchive = nullptr;
   g_game = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/menu.h"
 #include "platform/resource.h"
 #include "savedata/SystemSettings.h"
+#include "scene/GraphicCommandHost.h"
 #include "script/ScriptNode.h"
 #include "script/ScriptState.h"
 
@@ -104,6 +105,18 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(game->GetScreenBuffer()->GetWidth(), 800);
   EXPECT_EQ(game->GetScreenBuffer()->GetHeight(), 600);
 
+  // The graphic commands reach the game's words, screens and rule picture.
+  const zel::GraphicCommandHost& host = zel::GraphicHost();
+  EXPECT_EQ(host.pFramePhase, &zel::FramePhase);
+  EXPECT_EQ(host.GetScreenBits(zel::LAYER_DISPLAY), zel::DisplayScreenBits);
+  EXPECT_EQ(host.GetScreenBits(zel::LAYER_SETTLED), zel::SettledScreenBits);
+  EXPECT_EQ(host.GetRulePictureRecord(), zel::RuleMaskTable[0]);
+  EXPECT_EQ(host.GetPictureArchive(), zel::GrpArchive);
+  game->SetScenePending(1);
+  EXPECT_EQ(host.GetScenePending(), 1);
+  host.SetScenePending(0);
+  EXPECT_EQ(game->GetScenePending(), 0);
+
   // The script names, the first script, the first frame procedure.
   EXPECT_EQ(Names(zel::ScriptVarList), (std::vector<std::string>{"reg", "dbg", "bgm"}));
   EXPECT_EQ(Names(zel::ScriptCallStack), std::vector<std::string>{"top"});
@@ -157,6 +170,7 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(zel::MainWindowDC, nullptr);
   EXPECT_EQ(zel::GetImageLoaderEnv().pLoadBuffer, nullptr);
   EXPECT_EQ(game->GetScreenBuffer(), nullptr);
+  EXPECT_NE(zel::GraphicHost().pFramePhase, &zel::FramePhase);
   // A second termination finds nothing to do.
   game->Term();
   app.Exit();
