@@ -33,7 +33,9 @@ bool IsFolder(const char* path) {
   return attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool MakeFolder(const char* path) { return IsFolder(path) || (plat::CreateDirectoryA(path, nullptr) && IsFolder(path)); }
+bool MakeFolder(const char* path) {
+  return IsFolder(path) || (plat::CreateDirectoryA(path, nullptr) && IsFolder(path));
+}
 
 }  // namespace
 
@@ -51,7 +53,9 @@ void DrawNameWnd(int x, int y) {
   if (g_nameWnd) g_nameWnd->Draw(x, y);
 }
 
-int GetNameWndWidth() { return g_nameWnd && g_nameWnd->HasPicture() ? g_nameWnd->GetWidth() : kNameWndDefaultWidth; }
+int GetNameWndWidth() {
+  return g_nameWnd && g_nameWnd->HasPicture() ? g_nameWnd->GetWidth() : kNameWndDefaultWidth;
+}
 
 int GetNameWndHeight() {
   return g_nameWnd && g_nameWnd->HasPicture() ? g_nameWnd->GetHeight() : kNameWndDefaultHeight;
@@ -61,7 +65,9 @@ void SetMsgCellTarget(BYTE* pixels, int width, int height, int bitCount) {
   if (g_msgCell) g_msgCell->SetTarget(pixels, width, height, bitCount);
 }
 
-int BltMsgCell(int x, int y, const RECT* rect, int alpha) { return g_msgCell ? g_msgCell->BltRect(x, y, rect, alpha) : 0; }
+int BltMsgCell(int x, int y, const RECT* rect, int alpha) {
+  return g_msgCell ? g_msgCell->BltRect(x, y, rect, alpha) : 0;
+}
 
 int GetMsgCellWidth() { return g_msgCell ? g_msgCell->GetWidth() : 0; }
 int GetMsgCellHeight() { return g_msgCell ? g_msgCell->GetHeight() : 0; }

@@ -5,12 +5,12 @@
 #include "app/AppBase.h"
 #include "graphics/AlphaTable.h"
 #include "graphics/Buffer.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/crt.h"
 #include "savedata/SystemSettings.h"
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/SceneLinks.h"
-#include "graphics/VirtualScreen.h"
 
 namespace zel {
 
@@ -28,7 +28,9 @@ void WrapScreen(CBuffer* b, BYTE* pixels) {
 }
 
 // A w x h 32-bit picture at pixels.
-void WrapPicture(CBuffer* b, const BYTE* pixels, int w, int h) { b->Attach(w, -h, 32, const_cast<BYTE*>(pixels)); }
+void WrapPicture(CBuffer* b, const BYTE* pixels, int w, int h) {
+  b->Attach(w, -h, 32, const_cast<BYTE*>(pixels));
+}
 
 // Blocks large enough for what the format reads.
 bool RecordFits(const CImageRecord* rec) {
@@ -229,7 +231,8 @@ void DrawFrameSprite(CImageRecord* rec, VirtualScreen* screen, int x, int y, int
 
 void DrawCompositeSprite(CImageRecord* rec, VirtualScreen* screen, int x, int y, int alpha) {
   BYTE* pixels = vsGetBits(screen);
-  if (!pixels || rec->cFormat != IMG_ANIM_PARTS || !rec->ppGroups || !rec->ppFrames || !rec->pwFrameGroup) return;
+  if (!pixels || rec->cFormat != IMG_ANIM_PARTS || !rec->ppGroups || !rec->ppFrames || !rec->pwFrameGroup)
+    return;
   CBuffer dest;
   WrapScreen(&dest, pixels);
   const SHORT savedX = rec->sX, savedY = rec->sY;
@@ -269,17 +272,16 @@ void DrawCompositeSprite(CImageRecord* rec, VirtualScreen* screen, int x, int y,
     int frame = g->wPosition ? AnimFrame(rec, n, g->wPosition) : 0;
     if (kind == 2 && g->dwActive == 1 && pairs) {
       if (!mouthShut) {
+        // Shut inside an interval and after the end of the last one.
+        int64_t lastEnd = -1;
+        bool inside = false;
         for (int i = 0; i < 16; ++i) {
           const int32_t from = pairs[2 * i], to = pairs[2 * i + 1];
-          if (from == -1 && to == -1) {
-            mouthShut = true;  // past the last interval
-            break;
-          }
-          if (int64_t(from) < int64_t(elapsed) && int64_t(elapsed) < int64_t(to)) {
-            mouthShut = true;
-            break;
-          }
+          if (from == -1 && to == -1) break;
+          if (int64_t(from) < int64_t(elapsed) && int64_t(elapsed) < int64_t(to)) inside = true;
+          lastEnd = to;
         }
+        mouthShut = inside || int64_t(elapsed) > lastEnd;
       }
       if (mouthShut) frame = 0;
     }
@@ -311,8 +313,8 @@ void DrawCompositeSprite(CImageRecord* rec, VirtualScreen* screen, int x, int y,
   rec->sY = savedY;
 }
 
-void DrawImageRecord(CImageRecord* rec, int x, int y, VirtualScreen* screen, int stripFrame, int stripFramesLess1,
-                     int alpha, int composeFlag, int overlayArg) {
+void DrawImageRecord(CImageRecord* rec, int x, int y, VirtualScreen* screen, int stripFrame,
+                     int stripFramesLess1, int alpha, int composeFlag, int overlayArg) {
   if (!rec || !screen) return;
   VirtualScreen* previous = vsGetCurrentScreen();
   VirtualScreen* target = (composeFlag && screen == ComposeScreen && rec->cKind == 0) ? SceneScreen : screen;
@@ -387,8 +389,8 @@ void DrawImageRecord(CImageRecord* rec, int x, int y, VirtualScreen* screen, int
   vsSetCurrentScreen(previous);
 }
 
-void DrawImageRecordDimmed(CImageRecord* rec, int x, int y, int stripFrame, int stripFramesLess1, int destLayer,
-                           int sourceLayer) {
+void DrawImageRecordDimmed(CImageRecord* rec, int x, int y, int stripFrame, int stripFramesLess1,
+                           int destLayer, int sourceLayer) {
   if (!rec) return;
   BYTE* dest = LayerBits(destLayer);
   BYTE* src = LayerBits(sourceLayer);
@@ -443,8 +445,8 @@ void CopyLayerRect(const CMsgWindowRecord*, BYTE* destination, const BYTE* sourc
   }
 }
 
-void CopyScreenRect(const CMsgWindowRecord* window, BYTE* destination, const BYTE* source, const RECT* rect, int,
-                    int, int, const RECT* overrideRect) {
+void CopyScreenRect(const CMsgWindowRecord* window, BYTE* destination, const BYTE* source, const RECT* rect,
+                    int, int, int, const RECT* overrideRect) {
   CopyLayerRect(window, destination, source, overrideRect ? overrideRect : rect);
 }
 
@@ -457,7 +459,11 @@ int HasVisibleSprite(int n) {
     return f == want;
   };
   if (n >= 0) return animated(GetSpriteRecord(n), 0) ? 1 : 0;
-  const int want = n == -1 ? 0 : n == -2 ? IMG_ANIM_PARTS : n == -3 ? IMG_ANIM_BASE : n == -4 ? IMG_ANIM_FRAMES : -99;
+  const int want = n == -1   ? 0
+                   : n == -2 ? IMG_ANIM_PARTS
+                   : n == -3 ? IMG_ANIM_BASE
+                   : n == -4 ? IMG_ANIM_FRAMES
+                             : -99;
   if (want == -99) return 0;
   for (int i = 0; !IsTableEnd(SpriteTable[i]); ++i)
     if (animated(SpriteTable[i], want)) return 1;

@@ -31,8 +31,8 @@ void SetBlinkSeedSource(DWORD (*source)());
 // SceneScreen, and after the top-most visible normal sprite SceneScreen is
 // brought into ComposeScreen under the overlays. The current screen is
 // restored afterwards.
-void DrawImageRecord(CImageRecord* rec, int x, int y, VirtualScreen* screen, int stripFrame, int stripFramesLess1,
-                     int alpha, int composeFlag, int overlayArg);
+void DrawImageRecord(CImageRecord* rec, int x, int y, VirtualScreen* screen, int stripFrame,
+                     int stripFramesLess1, int alpha, int composeFlag, int overlayArg);
 
 // Formats -8, 8 (and 24, copied) into an 800 x 600 32-bit picture; 32 goes to
 // DrawRgbaRecord. The source rectangle (sx, sy, w, h) is cut to the picture.
@@ -49,8 +49,8 @@ void DrawCompositeSprite(CImageRecord* rec, VirtualScreen* screen, int x, int y,
 
 // Draws a record over a clean copy of its background from the source layer
 // (darkened by the backlog window's colour while the backlog is open).
-void DrawImageRecordDimmed(CImageRecord* rec, int x, int y, int stripFrame, int stripFramesLess1, int destLayer,
-                           int sourceLayer);
+void DrawImageRecordDimmed(CImageRecord* rec, int x, int y, int stripFrame, int stripFramesLess1,
+                           int destLayer, int sourceLayer);
 void DrawImageRecordOnDisplay(CImageRecord* rec, int x, int y, int stripFrame, int stripFramesLess1);
 
 // The falling particles and the overlay picture onto a screen, when active.

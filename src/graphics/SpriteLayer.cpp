@@ -6,10 +6,10 @@
 #include "app/AppBase.h"
 #include "game/ZelServices.h"
 #include "graphics/ImageDraw.h"
+#include "graphics/VirtualScreen.h"
 #include "scene/DisplayTables.h"
 #include "scene/MessageWindow.h"
 #include "scene/SceneLinks.h"
-#include "graphics/VirtualScreen.h"
 
 namespace zel {
 
@@ -151,8 +151,8 @@ void ComposeMsgWindow(CMsgWindowRecord* window, int destLayer, int sourceLayer, 
   }
   if (hovered) {
     const int frame = (hovered->image.bState == 2 || hovered->cPressed == 2) ? 2 : 1;
-    DrawImageRecordDimmed(&hovered->image, wx + hovered->image.sX, wy + hovered->image.sY, frame, 2, destLayer,
-                          sourceLayer);
+    DrawImageRecordDimmed(&hovered->image, wx + hovered->image.sX, wy + hovered->image.sY, frame, 2,
+                          destLayer, sourceLayer);
     if (CImageRecord* pic = hovered->pHover)
       DrawImageRecord(pic, wx + pic->sX, wy + pic->sY, LayerScreen(destLayer), 0, 0, 255, 0, 0);
   }

@@ -10,9 +10,9 @@ bool IsNoStartChar(unsigned code) {
 }
 
 bool IsSmallKana(unsigned code) {
-  if (code >= 0x829F && code <= 0x82A7) return code & 1;  // ぁぃぅぇぉ
+  if (code >= 0x829F && code <= 0x82A7) return code & 1;     // ぁぃぅぇぉ
   if (code >= 0x8340 && code <= 0x8348) return !(code & 1);  // ァィゥェォ
-  if (code >= 0x8383 && code <= 0x8387) return code & 1;  // ャュョ
+  if (code >= 0x8383 && code <= 0x8387) return code & 1;     // ャュョ
   switch (code) {
     case 0x82E1:  // ゃ
     case 0x82E3:  // ゅ

@@ -11,9 +11,9 @@
 namespace zel {
 
 // Two-byte codes (first byte high).
-bool IsNoStartChar(unsigned code);      // 0x8101-0x814F, even 0x8150-0x817B
-bool IsSmallKana(unsigned code);        // ぁぃぅぇぉゃゅょゎっァィゥェォャュョヮヵヶッ
-bool IsOpeningBracket(unsigned code);   // odd 0x8165-0x817B
+bool IsNoStartChar(unsigned code);     // 0x8101-0x814F, even 0x8150-0x817B
+bool IsSmallKana(unsigned code);       // ぁぃぅぇぉゃゅょゎっァィゥェォャュョヮヵヶッ
+bool IsOpeningBracket(unsigned code);  // odd 0x8165-0x817B
 // 々, ー, … or a small kana: it goes down together with a following no-start character.
 bool IsBindingChar(unsigned code);
 

@@ -7,6 +7,7 @@
 #include "game/ZelServices.h"
 #include "graphics/ImageDraw.h"
 #include "graphics/SpriteLayer.h"
+#include "graphics/VirtualScreen.h"
 #include "savedata/ReadMarks.h"
 #include "savedata/SystemSettings.h"
 #include "scene/DisplayTables.h"
@@ -14,7 +15,6 @@
 #include "scene/LineBreak.h"
 #include "scene/MessageText.h"
 #include "scene/SceneLinks.h"
-#include "graphics/VirtualScreen.h"
 #include "script/ScriptState.h"
 #include "script/ScriptText.h"
 
@@ -55,7 +55,9 @@ void DrawGlyphAt(int x, int y, const char* text, int how) {
   }
 }
 
-void DrawGlyph(CMsgWindowRecord* w, const char* text) { DrawGlyphAt(w->sX + w->sCursorX, w->sY + w->sCursorY, text, 0); }
+void DrawGlyph(CMsgWindowRecord* w, const char* text) {
+  DrawGlyphAt(w->sX + w->sCursorX, w->sY + w->sCursorY, text, 0);
+}
 
 void WindowNewLine(CMsgWindowRecord* w) {
   w->sCursorX = w->sOriginX;
@@ -127,7 +129,8 @@ void LayoutWindowText(CMsgWindowRecord* w, const char* text) {
   }
 }
 
-void PrintWindowString(CMsgWindowRecord* w, const char* text, CDirtyRect* dirty, int fromTop, int intoNameBox) {
+void PrintWindowString(CMsgWindowRecord* w, const char* text, CDirtyRect* dirty, int fromTop,
+                       int intoNameBox) {
   w->cColumn = 0;
   w->cLine = 0;
   w->sCursorX = w->sOriginX;

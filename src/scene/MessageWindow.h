@@ -42,7 +42,8 @@ void ResetWindowCursor(CMsgWindowRecord* w);
 void LayoutWindowText(CMsgWindowRecord* w, const char* text);
 // Prints a speaker name: centred in the name box (intoNameBox 1) or as 【name】
 // on the text row. The area is added to dirty, or presented when none is given.
-void PrintWindowString(CMsgWindowRecord* w, const char* text, CDirtyRect* dirty, int fromTop, int intoNameBox);
+void PrintWindowString(CMsgWindowRecord* w, const char* text, CDirtyRect* dirty, int fromTop,
+                       int intoNameBox);
 // Clears the current window and draws a page again (the given text, or
 // MessageTextBuffer); layer is the source of the window background.
 void RedrawWindowText(int layer, int present, const char* text);

@@ -90,7 +90,8 @@ void CNameWnd::Init(HWND window, BYTE* screenPixels, int width, int height, int 
   }
   m_pPicture = picture;
   // A damaged picture is decoded as far as it goes.
-  if (!DecodeAbm(file.data(), file.size(), m_pPicture)) plat::MessageBoxA(window, kReadFailed, kDefaultCaption, MB_OK);
+  if (!DecodeAbm(file.data(), file.size(), m_pPicture))
+    plat::MessageBoxA(window, kReadFailed, kDefaultCaption, MB_OK);
 }
 
 void CNameWnd::SetTarget(BYTE* pixels, int width, int height, int bitCount) {
@@ -101,7 +102,8 @@ void CNameWnd::SetTarget(BYTE* pixels, int width, int height, int bitCount) {
 
 int CNameWnd::Draw(int x, int y) {
   if (!m_pTarget || !m_pPicture || !m_pTarget->GetBits()) return 0;
-  m_pTarget->AlphaBlt(x + kNameBoxOffsetX, y, m_pPicture->GetWidth(), m_pPicture->GetHeight(), *m_pPicture, 0, 0);
+  m_pTarget->AlphaBlt(x + kNameBoxOffsetX, y, m_pPicture->GetWidth(), m_pPicture->GetHeight(), *m_pPicture, 0,
+                      0);
   return 1;
 }
 

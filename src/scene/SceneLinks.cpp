@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "app/AppBase.h"
 #include "graphics/Buffer.h"
-#include "scene/DisplayTables.h"
 #include "graphics/VirtualScreen.h"
+#include "platform/message.h"
+#include "scene/DisplayTables.h"
 
 namespace zel {
 
@@ -17,7 +19,7 @@ int DefGetReadColorOption() { return g_words.readColorOption; }
 int DefIsKeyDown(DWORD bit) { return (DWORD(g_words.keysDown) & bit) ? 1 : 0; }
 DWORD DefGetLastTickTime() { return g_words.lastTickTime; }
 int DefIsFrameAborted() { return 0; }
-int DefPumpMessage() { return 1; }
+int DefPumpMessage() { return GetApp()->PumpMessage() ? 1 : 0; }
 int DefGetRecomposePending() { return g_words.recomposePending; }
 void DefSetRecomposePending(int v) { g_words.recomposePending = v; }
 void DefEnableSaveMenu() { g_words.saveAllowed = 1; }
@@ -38,7 +40,9 @@ void DefGetMouseXY(int* x, int* y) {
   *y = g_words.mouseY;
 }
 int DefIsGameWindowActive() { return 1; }
-void DefPostMainWindowMessage(UINT, WPARAM, LPARAM) {}
+void DefPostMainWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  plat::PostMessageA(GetApp()->GetMainHwnd(), message, wparam, lparam);
+}
 // Voices arrive with the sound front end; until then a voice escape plays nothing.
 void DefPlayVoice(const char*) {}
 const int32_t* DefGetVoiceLevelTable() { return nullptr; }

@@ -110,7 +110,8 @@ CTextCell::~CTextCell() {
   delete m_pTarget;
 }
 
-void CTextCell::Init(HWND window, BYTE* screenPixels, int width, int height, int bitCount, const char* pictureName) {
+void CTextCell::Init(HWND window, BYTE* screenPixels, int width, int height, int bitCount,
+                     const char* pictureName) {
   if (!m_pTarget) m_pTarget = new CBuffer;
   m_pTarget->Attach(width, height, bitCount, screenPixels);
   m_pTarget->SetMmxFlagPtr(GetApp()->GetMmxFlagPtr());

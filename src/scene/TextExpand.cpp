@@ -132,7 +132,8 @@ void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool
       case 'C':
         o.Put(p, 2);
         p += 2;
-        while (*p && !IsSjisLeadByte(static_cast<unsigned char>(*p)) && *p != '[' && !IsEscape(*p)) o.Put(p++, 1);
+        while (*p && !IsSjisLeadByte(static_cast<unsigned char>(*p)) && *p != '[' && !IsEscape(*p))
+          o.Put(p++, 1);
         break;
       case 'n':
       case 'N':
@@ -194,7 +195,8 @@ MessageExpandResult ExpandScriptTextLine(const char* line, CScriptNode** frameVa
   if (r.hasName) {
     SetNamePlate(plate);
     if (r.nameCut)
-      ScriptFaultF(kCapDebug, "話者名は長すぎます。先頭の%dバイトだけが表示されます。", int(kNamePlateSize - 1));
+      ScriptFaultF(kCapDebug, "話者名は長すぎます。先頭の%dバイトだけが表示されます。",
+                   int(kNamePlateSize - 1));
   }
   if (r.textCut)
     ScriptFaultF(kCapDebug, "表示文字列が長すぎます。先頭の%dバイトだけが表示されます。", int(r.length));

@@ -33,11 +33,11 @@ struct MessageExpandHooks {
 };
 
 struct MessageExpandResult {
-  size_t length;   // bytes written before the terminator
-  int charCount;   // full-width characters and \ digit units (script-line variant)
-  bool hasName;    // a [name] was read
-  bool textCut;    // the text did not fit the output
-  bool nameCut;    // the name did not fit the name plate
+  size_t length;  // bytes written before the terminator
+  int charCount;  // full-width characters and \ digit units (script-line variant)
+  bool hasName;   // a [name] was read
+  bool textCut;   // the text did not fit the output
+  bool nameCut;   // the name did not fit the name plate
 };
 
 // Expands line into out (capacity bytes; the terminator always fits). With

@@ -187,16 +187,16 @@ void Character(Typing& t) {
   const int len = GlyphUnitLength(t.cursor);
   DrawGlyph(w, t.cursor);
   if (len == 2) {
-    const unsigned code = unsigned(static_cast<unsigned char>(t.cursor[0])) << 8 |
-                          static_cast<unsigned char>(t.cursor[1]);
+    const unsigned code =
+        unsigned(static_cast<unsigned char>(t.cursor[0])) << 8 | static_cast<unsigned char>(t.cursor[1]);
     if (code == 0x8175 || code == 0x8177 || code == 0x8169) {
       ++BracketDepth;
     } else if (code == 0x8176 || code == 0x8178 || code == 0x816A) {
       if (--BracketDepth < 1) NamePlateBuffer[0] = 0;
     }
   }
-  t.dirty.Add(w->sX + w->sCursorX, w->sY + w->sCursorY, w->sX + w->sCursorX, w->sY + w->sCursorY, CharPitch(w),
-              LineHeight(w));
+  t.dirty.Add(w->sX + w->sCursorX, w->sY + w->sCursorY, w->sX + w->sCursorX, w->sY + w->sCursorY,
+              CharPitch(w), LineHeight(w));
   t.cursor += len;
   w->sCursorX = static_cast<SHORT>(w->sCursorX + CharPitch(w));
   w->cColumn = static_cast<signed char>(w->cColumn + 1);
@@ -265,7 +265,8 @@ void RunMessageTypewriter() {
 
   CScriptFrame& root = RootScriptFrame;
   if (!InTextOut(root.m_pTextCursor)) root.m_pTextCursor = TextOutBuffer;
-  if (!InTextOut(root.m_pTextStart) || root.m_pTextStart > root.m_pTextCursor) root.m_pTextStart = TextOutBuffer;
+  if (!InTextOut(root.m_pTextStart) || root.m_pTextStart > root.m_pTextCursor)
+    root.m_pTextStart = TextOutBuffer;
   Typing t{w, CDirtyRect(), root.m_pTextCursor, root.m_pTextStart};
   AddWindowArea(t);
 
