@@ -1,7 +1,12 @@
 #include "game/MenuBar.h"
 
+#include "app/AppBase.h"
 #include "game/GameEnvironment.h"
+#include "graphics/DirectDraw.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "savedata/SystemSettings.h"
@@ -55,8 +60,32 @@ int BuildMenuBar(HWND window, HINSTANCE instance) {
     DrawMenuBar(window);
     MenuBarShown = 1;
   }
+  if (CDirectDraw* dd = GetDirectDraw()) dd->FillResolutionMenu(MainMenu);
   return 1;
 }
+
+namespace {
+
+// Places the window for the window mode with the style it has: full screen
+// topmost and centred on the desktop, windowed the 800 x 600 client area with
+// caption and menu centred on the desktop's client area.
+void PlaceForMode(HWND window, DWORD style, UINT flags) {
+  if (SystemSettings.WindowMode == 0) {
+    WindowHeight = 600 + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
+    SetWindowPos(window, HWND_TOPMOST, (ScreenWidth - 800) / 2, (ScreenHeight - 600) / 2, WindowWidth,
+                 WindowHeight, flags);
+    return;
+  }
+  RECT r{0, 0, 800, 600};
+  AdjustWindowRect(&r, style, TRUE);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  RECT desk{0, 0, 0, 0};
+  GetClientRect(GetDesktopWindow(), &desk);
+  int dw = desk.right - desk.left, dh = desk.bottom - desk.top;
+  SetWindowPos(window, HWND_NOTOPMOST, (dw > w ? dw - w : 1) / 2, (dh > h ? dh - h : 1) / 2, w, h, 0);
+}
+
+}  // namespace
 
 int PlaceMainWindow(HWND window, int index, DWORD clear, DWORD set, UINT flags) {
   LONG old = GetWindowLongA(window, index);
@@ -65,23 +94,37 @@ int PlaceMainWindow(HWND window, int index, DWORD clear, DWORD set, UINT flags) 
   Sleep(500);
   SetWindowLongA(window, index, value);
   ReadScreenMetrics();
-  if (SystemSettings.WindowMode == 0) {
-    WindowHeight = 600 + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
-    SetWindowPos(window, HWND_TOPMOST, (ScreenWidth - 800) / 2, (ScreenHeight - 600) / 2, WindowWidth,
-                 WindowHeight, flags);
-  } else {
-    RECT r{0, 0, 800, 600};
-    AdjustWindowRect(&r, DWORD(value), TRUE);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    RECT desk{0, 0, 0, 0};
-    GetClientRect(GetDesktopWindow(), &desk);
-    int dw = desk.right - desk.left, dh = desk.bottom - desk.top;
-    int x = dw > w ? (dw - w) / 2 : 0, y = dh > h ? (dh - h) / 2 : 0;
-    SetWindowPos(window, HWND_NOTOPMOST, x, y, w, h, 0);
-  }
+  PlaceForMode(window, DWORD(value), flags);
   return 1;
 }
 
-int SelectDisplayModeBySize(HWND, int, int) { return 0; }
+void RecenterMainWindow(HWND window) {
+  ReadScreenMetrics();
+  PlaceForMode(window, DWORD(GetWindowLongA(window, GWL_STYLE)), 0);
+}
+
+int ChangeDisplayMode(HWND window, int index) {
+  CDirectDraw* dd = GetDirectDraw();
+  int width = 0, height = 0;
+  if (!dd || !dd->GetModeSize(index, &width, &height)) return 0;
+  HDC screen = GetDC(nullptr);
+  int current = dd->FindMode(GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES));
+  ReleaseDC(nullptr, screen);
+  if (current == index) return 1;
+  if (vsChangeDisplayMode(width, height) != 0) return 0;
+  RecenterMainWindow(window);
+  for (int i = 0; i < dd->GetModeCount(); ++i) Check(kItemFirstResolution + UINT(i), false);
+  Check(kItemFirstResolution + UINT(index), true);
+  SystemSettings.WindowedWidth = width;
+  SystemSettings.WindowedHeight = height;
+  return 1;
+}
+
+int SelectDisplayModeBySize(HWND window, int width, int height) {
+  CDirectDraw* dd = GetDirectDraw();
+  int index = dd ? dd->FindMode(width, height) : -1;
+  if (index == -1) return 0;
+  return ChangeDisplayMode(window, index) != 0;
+}
 
 }  // namespace zel

@@ -26,9 +26,9 @@ constexpr UINT kItemSkipUnread = 32987;
 // game object's menu work.
 void ToggleFullScreen(HWND window, int save);
 
-// Loads menu 102 with check marks that follow the settings and attaches it
-// while windowed; a desktop exactly 800 pixels wide always starts in full
-// screen. The font faces, the resolution list and the slot scan come with the
+// Loads menu 102 with check marks that follow the settings, attaches it while
+// windowed and fills the resolution list; a desktop exactly 800 pixels wide
+// always starts in full screen. The font faces and the slot scan come with the
 // game object's menu work. 1 (always).
 int BuildMenuBar(HWND window, HINSTANCE instance);
 
@@ -39,9 +39,15 @@ int BuildMenuBar(HWND window, HINSTANCE instance);
 // 1. 0 when nothing changed.
 int PlaceMainWindow(HWND window, int index, DWORD clear, DWORD set, UINT flags);
 
-// Switches the desktop to the listed display mode of that size: 1 when it now
-// has it, 0 when no listed mode has it (the mode list comes with the display
-// work; until then no size is listed and nothing changes).
+// The same placement for the window's current style, without a style change.
+void RecenterMainWindow(HWND window);
+
+// Switches the desktop to listed display mode index (nothing when it has that
+// mode already): the window is placed again, the resolution items check the
+// mode, and WindowedWidth and WindowedHeight take its size. 1 when the desktop
+// now has the mode.
+int ChangeDisplayMode(HWND window, int index);
+// The same for the listed mode of a size; 0 when no listed mode has it.
 int SelectDisplayModeBySize(HWND window, int width, int height);
 
 }  // namespace zel

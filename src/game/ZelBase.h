@@ -6,7 +6,8 @@
 // process environment (GameEnvironment.cpp), the game systems
 // (GameSystems.cpp), the main loop (ZelMainLoop.cpp), the key dispatch
 // (ZelKeyDispatch.cpp), window messages (ZelMessages.cpp), shut-down and
-// relaunch (ZelShutdown.cpp) and the fade tables (BlendTables.cpp).
+// relaunch (ZelShutdown.cpp), the fade tables (BlendTables.cpp) and the menu
+// bar (MenuBar.cpp). StandIns.h holds what it calls in parts not built yet.
 #pragma once
 
 #include <memory>
@@ -195,9 +196,10 @@ class CZelBase : public IWinHook {
   void Term();
   // Starts the installed executable when the relaunch flag is set.
   virtual void RelaunchInstalled();
-  // Opens a web address on the desktop; 1 when it was handed over, 0 after a
-  // message for anything else (the parameters, folder and show command are not
-  // used: only http and https addresses are opened).
+  // Hands a web address or a document of the game folder to the desktop
+  // (plat::ShellOpen); 1 when it was handed over, 0 after a message for
+  // anything else. The parameters, folder and show command are not used:
+  // programs are never started this way.
   int ShellOpen(const char* file, const char* parameters, const char* directory, int show);
 
  protected:

@@ -5,6 +5,7 @@
 #include "app/MsgBox.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/window.h"
 
 namespace zel {
@@ -16,7 +17,7 @@ const char kQuitCaption[] = "確認";
 constexpr int kEndGameDialog = 1;
 
 // The whole displayed screen to the window.
-void PaintMainWindow(HWND) { standin::PresentRect(0, 0, 0, 0, 800, 600, nullptr); }
+void PaintMainWindow(HWND) { PresentRect(0, 0, 0, 0, 800, 600, nullptr); }
 
 }  // namespace
 

@@ -272,17 +272,16 @@ void DrawCompositeSprite(CImageRecord* rec, VirtualScreen* screen, int x, int y,
     int frame = g->wPosition ? AnimFrame(rec, n, g->wPosition) : 0;
     if (kind == 2 && g->dwActive == 1 && pairs) {
       if (!mouthShut) {
+        // Shut inside an interval and after the end of the last one.
+        int64_t lastEnd = -1;
+        bool inside = false;
         for (int i = 0; i < 16; ++i) {
           const int32_t from = pairs[2 * i], to = pairs[2 * i + 1];
-          if (from == -1 && to == -1) {
-            mouthShut = true;  // past the last interval
-            break;
-          }
-          if (int64_t(from) < int64_t(elapsed) && int64_t(elapsed) < int64_t(to)) {
-            mouthShut = true;
-            break;
-          }
+          if (from == -1 && to == -1) break;
+          if (int64_t(from) < int64_t(elapsed) && int64_t(elapsed) < int64_t(to)) inside = true;
+          lastEnd = to;
         }
+        mouthShut = inside || int64_t(elapsed) > lastEnd;
       }
       if (mouthShut) frame = 0;
     }

@@ -7,6 +7,7 @@
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandQueue.h"
+#include "scene/MessageText.h"
 #include "scene/PageClear.h"
 #include "scene/WaitIcon.h"
 #include "script/ScriptFrameOps.h"
@@ -44,11 +45,11 @@ void AdvancePageWait(int byClick) {
   hooks.StopVoiceOnAdvance();
   if (!CurrentWindowShown()) return;
   ClearCurrentWindowPage(0);
-  hooks.ClearMessageText();
+  ClearMessageText();
   ResetFrameTextCursor(true);
   if (PendingState != PND_BACKLOG) PendingState = PND_NONE;
   FramePhase = 0;
-  hooks.ClearNamePlate();
+  NamePlateBuffer[0] = 0;
 }
 
 }  // namespace
@@ -178,7 +179,7 @@ void CancelPendingWait() {
         return;
       }
       SetGraphicCommand(GC_CLEAR_WINDOW_QUIET, CurrentWindow);
-      hooks.ClearNamePlate();
+      NamePlateBuffer[0] = 0;
       return;
     default:
       return;

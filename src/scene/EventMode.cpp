@@ -5,13 +5,19 @@
 #include "app/AppBase.h"
 #include "app/DebugTrace.h"
 #include "game/MenuBar.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/menu.h"
 #include "savedata/SystemSettings.h"
 #include "scene/DisplayTables.h"
 #include "scene/EventModeHooks.h"
+#include "scene/GraphicCommandHost.h"
 #include "scene/GraphicCommandQueue.h"
+#include "scene/MessageText.h"
+#include "scene/MessageWindow.h"
 #include "scene/PageClear.h"
 #include "scene/PumpedWait.h"
+#include "scene/SceneLinks.h"
+#include "scene/Typewriter.h"
 #include "script/ScriptExecutor.h"
 #include "script/ScriptFrameOps.h"
 #include "script/ScriptState.h"
@@ -61,20 +67,29 @@ bool RunPacedPageClear() {
 // Every sprite hidden at the origin with one strip frame, every button reset
 // without name or label, every gauge not shown.
 void ResetDisplayObjects() {
-  for (int i = 0; CImageRecord* s = GetSpriteRecord(i); ++i) {
-    s->szName[0] = 0;
-    s->cStripFrames = 0;
-    s->sX = s->sY = 0;
+  for (CImageRecord** s = SpriteTable; s && !IsTableEnd(*s); ++s) {
+    (*s)->szName[0] = 0;
+    (*s)->cStripFrames = 0;
+    (*s)->sX = (*s)->sY = 0;
   }
-  for (int i = 0; CButtonRecord* b = GetButtonRecord(i); ++i) {
-    b->image.szName[0] = 0;
-    b->image.bState = 3;
-    b->szLabel[0] = 0;
+  for (CButtonRecord** b = ButtonTable; b && !IsTableEnd(*b); ++b) {
+    (*b)->image.szName[0] = 0;
+    (*b)->image.bState = 3;
+    (*b)->szLabel[0] = 0;
   }
-  for (int i = 0; CGaugeRecord* g = GetGaugeRecord(i); ++i) g->cShown = 0;
+  for (CGaugeRecord** g = GaugeTable; g && !IsTableEnd(*g); ++g) (*g)->cShown = 0;
 }
 
 }  // namespace
+
+void FillEventModeGraphicHost(GraphicCommandHost* host) {
+  host->pPendingState = &PendingState;
+  host->pSkipMode = &SkipMode;
+  host->pFramePhase = &FramePhase;
+  host->pCurrentWindow = &CurrentWindow;
+  host->RunTypewriterStep = RunTypewriterStep;
+  host->EndWindowClearWait = EndWindowClearWait;
+}
 
 void FillEventModePresentHooks(ScenePresentHooks* hooks) {
   hooks->GetPendingState = [] { return int(PendingState); };
@@ -115,42 +130,41 @@ int32_t StateAfterClickWait() {
 }
 
 void InitEventMode() {
-  const EventModeHooks& hooks = EventModeServices();
   DebugLog("Init Event mode.");
   ClearGraphicCommands();
-  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {
-    ResetWindowTextCursor(w);
-    w->cVisible = 2;
+  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w) {
+    ResetWindowCursor(*w);
+    (*w)->cVisible = 2;
   }
   ChangeSkipMode(SKIP_NORMAL);
   EventModeReady = 1;
   PendingState = PND_NONE;
   CurrentCommand = -1;
-  hooks.ResetBracketDepth();
+  BracketDepth = 0;
   AutoCharCount = 0;
-  hooks.ClearCurrentVoiceName();
+  EventModeServices().ClearCurrentVoiceName();
   ResetDisplayObjects();
-  hooks.ClearScreens();
+  for (VirtualScreen* screen : {SceneScreen, ComposeScreen, SettledScreen, DisplayScreen}) vsClear(screen, 0);
+  vsSetCurrentScreen(DisplayScreen);
   FrameProc = EventModeFrame;
-  hooks.EnableSaveMenu();
-  hooks.EnableLoadMenu();
+  Scene().EnableSaveMenu();
+  Scene().EnableLoadMenu();
   DebugLog("Boot process successed.");
 }
 
 void ResetMsgWindowAfterLoad() {
-  const EventModeHooks& hooks = EventModeServices();
   ClearGraphicCommands();
   if (CMsgWindowRecord* w = GetCurrentWindowRecord()) {
-    ResetWindowTextCursor(w);
+    ResetWindowCursor(w);
     w->cVisible = 2;
   }
   EventModeReady = 1;
   PendingState = PND_NONE;
   CurrentCommand = -1;
-  hooks.ResetBracketDepth();
-  hooks.SetDisplayScreenCurrent();
-  hooks.EnableSaveMenu();
-  hooks.EnableLoadMenu();
+  BracketDepth = 0;
+  vsSetCurrentScreen(DisplayScreen);
+  Scene().EnableSaveMenu();
+  Scene().EnableLoadMenu();
 }
 
 void EventModeFrame() {
@@ -179,7 +193,7 @@ void RunTypewriterStep() {
   // marker left in the queue after the message ended, never types it again.
   if (GraphicCommandCode() != GC_TYPEWRITER || PendingState != PND_TYPING) return;
   FramePhase = 1;
-  EventModeServices().RunMessageTypewriter();
+  RunMessageTypewriter();
 }
 
 }  // namespace zel

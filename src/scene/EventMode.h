@@ -14,6 +14,8 @@
 
 namespace zel {
 
+struct GraphicCommandHost;
+
 // --- PendingState values (compared as signed: PND_BACKLOG is below all others) ---
 constexpr int32_t PND_EFFECT = 1;      // a graphic command, window fade or held effect sound
 constexpr int32_t PND_WAIT = 2;        // `wait`: WaitStartTime, WaitDuration
@@ -118,6 +120,10 @@ void EndWindowClearWait();
 // root frame's text cursor), else PND_NONE.
 int32_t StateAfterClickWait();
 
+// Points the event-mode slots of the graphic commands' host table (pending
+// state, advance mode, pass word, current window, the typewriter step and the
+// end of a window clear) at these words and procedures.
+void FillEventModeGraphicHost(GraphicCommandHost* host);
 // Points the event-mode slots of the interpreter's hand-off table (pending
 // state, advance mode, current window, auto advance) at these words.
 void FillEventModePresentHooks(ScenePresentHooks* hooks);

@@ -22,26 +22,7 @@ std::string Join(const char* what, std::initializer_list<int> values) {
   return line;
 }
 
-void RecDrawMsgWindow(int window, int layer, int present) {
-  Log(Join("DrawMsgWindow", {window, layer, present}));
-}
-void RecClearMessageText() { Log("ClearMessageText"); }
-void RecClearNamePlate() { Log("ClearNamePlate"); }
-void RecResetBracketDepth() { Log("ResetBracketDepth"); }
 void RecClearCurrentVoiceName() { Log("ClearCurrentVoiceName"); }
-void RecRunMessageTypewriter() { Log("RunMessageTypewriter"); }
-int RecGetShadowOffset() { return g_record.shadowOffset; }
-void RecClearScreens() { Log("ClearScreens"); }
-void RecSetDisplayScreenCurrent() { Log("SetDisplayScreenCurrent"); }
-void RecCopyComposeToDisplay(int x, int y, int width, int height) {
-  Log(Join("CopyComposeToDisplay", {x, y, width, height}));
-}
-void RecBlitFramePart(CImageRecord*, int sx, int sy, int width, int height, int x, int y) {
-  Log(Join("BlitFramePart", {sx, sy, width, height, x, y}));
-}
-void RecDrawIconFrame(CImageRecord*, int x, int y, int stripFrame) {
-  Log(Join("DrawIconFrame", {x, y, stripFrame}));
-}
 int RecOnWindowButtonClick(int press, int probe) {
   Log(Join("OnWindowButtonClick", {press, probe}));
   return g_record.windowButtonClick;
@@ -73,26 +54,7 @@ void RecStopSound(int channel) { Log(Join("StopSound", {channel})); }
 void RecUpdateSoundFades() { Log("UpdateSoundFades"); }
 int RecIsVoiceChannelIdle() { return g_record.voiceIdle; }
 void RecCloseAviMovie() { Log("CloseAviMovie"); }
-void RecEnableSaveMenu() { Log("EnableSaveMenu"); }
-void RecEnableLoadMenu() { Log("EnableLoadMenu"); }
-void RecGetMouseXY(int* x, int* y) {
-  *x = g_record.mouseX;
-  *y = g_record.mouseY;
-}
-
 const EventModeHooks kRecorderHooks = {
-    RecDrawMsgWindow,
-    RecClearMessageText,
-    RecClearNamePlate,
-    RecResetBracketDepth,
-    RecClearCurrentVoiceName,
-    RecRunMessageTypewriter,
-    RecGetShadowOffset,
-    RecClearScreens,
-    RecSetDisplayScreenCurrent,
-    RecCopyComposeToDisplay,
-    RecBlitFramePart,
-    RecDrawIconFrame,
     RecOnWindowButtonClick,
     RecOnChoiceClick,
     RecOnSetButtonClick,
@@ -102,13 +64,11 @@ const EventModeHooks kRecorderHooks = {
     RecOnBacklogButtonClick,
     RecOnBacklogVoiceClick,
     RecCloseBacklog,
+    RecClearCurrentVoiceName,
     RecStopSound,
     RecUpdateSoundFades,
     RecIsVoiceChannelIdle,
     RecCloseAviMovie,
-    RecEnableSaveMenu,
-    RecEnableLoadMenu,
-    RecGetMouseXY,
 };
 
 const EventModeHooks* g_hooks = &kRecorderHooks;

@@ -4,6 +4,7 @@
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
+#include "scene/GraphicCommandProcessor.h"
 #include "scene/GraphicCommandQueue.h"
 #include "scene/PageClear.h"
 #include "scene/WaitIcon.h"

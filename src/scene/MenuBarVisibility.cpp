@@ -5,13 +5,13 @@
 #include "platform/window.h"
 #include "savedata/SystemSettings.h"
 #include "scene/EventMode.h"
-#include "scene/EventModeHooks.h"
+#include "scene/SceneLinks.h"
 
 namespace zel {
 
 int32_t UpdateMenuBarVisibility(HWND window, int* x, int* y) {
   if (plat::GetActiveWindow() != window) return 0;
-  EventModeServices().GetMouseXY(x, y);
+  Scene().GetMouseXY(x, y);
   if (SystemSettings.WindowMode != 0) return 1;
   if (*y < 1 && MenuBarShown == 0) {
     plat::SetMenu(window, MainMenu);

@@ -1,5 +1,5 @@
-// Clearing the current window's page: after a page wait, by the window-clear
-// graphic commands and by the paced clears while skipping.
+// Clearing the current window's page: after a page wait and by the paced page
+// clears while skipping.
 #pragma once
 
 #include "app/common.h"
@@ -9,10 +9,6 @@ namespace zel {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-struct CMsgWindowRecord;
-
-// Text cursor to the window's text origin, column and line 0.
-void ResetWindowTextCursor(CMsgWindowRecord* window);
 // The current window (when there is one): text cursor to its origin, column
 // and line 0, drawn empty (DrawMsgWindow(window, 1, present)).
 void ClearCurrentWindowPage(int present);
@@ -20,9 +16,6 @@ void ClearCurrentWindowPage(int present);
 // back at the start of TextOutBuffer) and the wait that queued the clear ends
 // (EndWindowClearWait).
 void EndPageClear();
-// The window clear of graphic codes 1 (presented at once) and 2 (not
-// presented): the page cleared, entry 0 removed, the wait ended.
-void RunWindowClear(int32_t code);
 // Presents the whole of DisplayScreen.
 void PresentWholeScreen();
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/AppBase.h"
+#include "graphics/ImageDraw.h"
+#include "graphics/VirtualScreen.h"
 #include "scene/EventMode.h"
-#include "scene/EventModeHooks.h"
+#include "scene/MessageText.h"
 
 namespace zel {
 
@@ -18,13 +20,16 @@ bool HasFramePicture(const CMsgWindowRecord* w) {
 // restored from ComposeScreen, and the frame picture is put back over it: the
 // part at the same offset within the frame picture, cut to the picture.
 void RestoreUnderIcon(CMsgWindowRecord* w, int x, int y, int width, int height, bool putFrameBack) {
-  const EventModeHooks& hooks = EventModeServices();
-  hooks.CopyComposeToDisplay(w->sX + x, w->sY + y, width, height);
+  constexpr int kComposeLayer = 1, kDisplayLayer = 3;
+  BYTE* display = LayerBits(kDisplayLayer);
+  const int sx = w->sX + x, sy = w->sY + y;
+  const RECT r = {sx, sy, sx + width - 1, sy + height - 1};
+  CopyScreenRect(w, display, LayerBits(kComposeLayer), &r, 0, 0, 0, nullptr);
   if (!putFrameBack || !HasFramePicture(w) || x < 0 || y < 0) return;
   const int bw = std::min(width, w->frame.sWidth - x);
   const int bh = std::min(height, w->frame.sHeight - y);
-  if (bw <= 0 || bh <= 0) return;
-  hooks.BlitFramePart(&w->frame, x, y, bw, bh, w->sX + x, w->sY + y);
+  if (bw <= 0 || bh <= 0 || !display) return;
+  BlitSpriteClipped(&w->frame, x, y, bw, bh, sx, sy, display, 255);
 }
 
 // The frame picture goes back under the click-wait icon only when the icon
@@ -58,7 +63,7 @@ void AnimateWaitIcon(CMsgWindowRecord* w, bool clickIcon, CDirtyRect* dirty) {
   const int frame = CurrentWaitIconFrame(ImageFrameCount(icon) - 1, GetApp()->GetTime());
   RestoreUnderIcon(w, icon.sX, icon.sY, icon.sWidth, height, !clickIcon || InsideFrame(w, icon, height));
   const int x = w->sX + icon.sX, y = w->sY + icon.sY;
-  EventModeServices().DrawIconFrame(&icon, x, y, frame);
+  DrawImageRecord(&icon, x, y, DisplayScreen, frame, ImageFrameCount(icon) - 1, 255, 0, 0);
   dirty->Add(x, y, x, y, icon.sWidth, height);
 }
 
@@ -68,7 +73,7 @@ void EraseClickWaitIcon(bool withShadow) {
   const CImageRecord& icon = w->clickIcon;
   const int height = IconFrameHeight(icon);
   if (height <= 0) return;
-  const int shadow = withShadow ? std::max(0, EventModeServices().GetShadowOffset()) : 0;
+  const int shadow = withShadow ? ShadowOffset() : 0;
   const int width = icon.sWidth + shadow;
   RestoreUnderIcon(w, icon.sX, icon.sY, width, height + shadow, InsideFrame(w, icon, height));
   CDirtyRect dirty;

@@ -1,12 +1,21 @@
 #include "event/event_fixture.h"
 
+#include "graphics/ImageDraw.h"
+#include "graphics/SpriteLayer.h"
+#include "scene/MessageWindow.h"
+
 namespace zel::test {
 
 namespace {
 
+std::vector<Present> g_presents;
+
+void RecordPresent(HWND, int dx, int dy, int w, int h, const void*, int) {
+  g_presents.push_back({dx, dy, w, h, GetApp()->GetTime()});
+}
+
 LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (g_onMessage && message >= WM_USER) g_onMessage(message, wParam, lParam);
-  if (g_onMessage && message == WM_COMMAND) g_onMessage(message, wParam, lParam);
+  if (g_onMessage && (message >= WM_USER || message == WM_COMMAND)) g_onMessage(message, wParam, lParam);
   return plat::DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -21,20 +30,34 @@ void BeginTyping() {
   SetGraphicCommand(GC_TYPEWRITER, CurrentWindow);
 }
 int WindowCount() { return TableCount(WindowTable); }
+int IsMessageTextEmpty() { return MessageTextLength() == 0; }
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   plat::PostMessageA(MainWindowHandle, message, wParam, lParam);
 }
 
-ScriptServiceHooks MakeServices() {
-  ScriptServiceHooks s = ScriptServices();
-  s.PostMainWindowMessage = PostToMainWindow;
-  return s;
+// The graphic commands reach the windows, the page and the screens.
+DWORD HostTime() { return GetApp()->GetTime(); }
+int HostVisibility(int window) {
+  const CMsgWindowRecord* w = GetWindowRecord(window);
+  return w ? w->cVisible : -1;
 }
-ScriptServiceHooks g_services;
+void HostSetVisibility(int window, int visibility) {
+  if (CMsgWindowRecord* w = GetWindowRecord(window)) w->cVisible = static_cast<signed char>(visibility);
+}
+void HostResetWindowText(int window) {
+  if (CMsgWindowRecord* w = GetWindowRecord(window)) ResetWindowCursor(w);
+}
+void HostDrawMsgWindow(int window, int layer, int present) {
+  DrawMsgWindow(GetWindowRecord(window), layer, present);
+}
+const char* HostMessageText() { return MessageTextBuffer; }
+void HostClearMessageText() { ClearMessageText(); }
 
 }  // namespace
 
 MessageFn g_onMessage = nullptr;
+
+std::vector<Present>& Presents() { return g_presents; }
 
 void EventTest::SetUp() {
   HeadlessTest::SetUp();
@@ -46,6 +69,7 @@ void EventTest::SetUp() {
   m_hWnd = plat::CreateWindowExA(0, "EventMain", "", 0x82CB0000u, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                                  nullptr);
   ASSERT_NE(m_hWnd, nullptr);
+  plat::ShowWindow(m_hWnd, SW_SHOW);
   MainWindowHandle = m_hWnd;
   m_pApp = new CAppBase;
   MainMenu = plat::CreateMenu();
@@ -53,8 +77,26 @@ void EventTest::SetUp() {
   plat::SetMenu(m_hWnd, MainMenu);
   MenuBarShown = 0;
   plat::ClearHeadlessBoxLog();
-  StandInPresentLog().clear();
   g_onMessage = nullptr;
+
+  std::memset(&SystemSettings, 0, sizeof SystemSettings);
+  SystemSettings.WindowMode = 1;
+  SystemSettings.TextSpeed = 2;
+  SystemSettings.FontSize = 24;
+  SystemSettings.TextFontSize = 24;
+  vsSetDC(plat::GetDC(m_hWnd));
+  vsSetBitDepth(32);
+  for (VirtualScreen** s : {&SceneScreen, &ComposeScreen, &SettledScreen, &DisplayScreen}) {
+    *s = vsCreateScreen(800, 600);
+    ASSERT_NE(*s, nullptr);
+  }
+  SceneScreenBits = vsGetBits(SceneScreen);
+  ComposeScreenBits = vsGetBits(ComposeScreen);
+  SettledScreenBits = vsGetBits(SettledScreen);
+  DisplayScreenBits = vsGetBits(DisplayScreen);
+  vsSetCurrentScreen(DisplayScreen);
+  g_presents.clear();
+  plat::SetPresentImpl(RecordPresent);
 
   PendingState = PND_NONE;
   SkipMode = SKIP_NORMAL;
@@ -68,35 +110,77 @@ void EventTest::SetUp() {
   SavedPendingState = PND_NONE;
   FrameProc = EventModeFrame;
   FramePhase = 1;
-  std::memset(&SystemSettings, 0, sizeof SystemSettings);
-  SystemSettings.WindowMode = 1;
   ClearGraphicCommands();
   ResetEventModeRecorder();
   SetEventModeHooks(nullptr);
+  ASSERT_TRUE(InitMessageTextBuffer());
+  ClearMessageText();
+  NamePlateBuffer[0] = 0;
+  BracketDepth = 0;
+  ContinueFlag = 0;
+  LastCharTime = 0;
+  TextColor = 0xFFFFFF;
+  ShadowWord = 0;
+
+  ResetSceneLinkDefaults();
+  m_links = DefaultSceneLinks();
+  m_links.PostMainWindowMessage = PostToMainWindow;
+  SetSceneLinks(&m_links);
+
+  ResetGraphicHostRecorder();
+  SetGraphicCommandHost(nullptr);
+  m_host = GraphicHost();
+  FillEventModeGraphicHost(&m_host);
+  m_host.GetTime = HostTime;
+  m_host.GetWindowCount = WindowCount;
+  m_host.GetWindowVisibility = HostVisibility;
+  m_host.SetWindowVisibility = HostSetVisibility;
+  m_host.ResetWindowText = HostResetWindowText;
+  m_host.DrawMsgWindow = HostDrawMsgWindow;
+  m_host.GetMessageText = HostMessageText;
+  m_host.ClearMessageText = HostClearMessageText;
+  m_host.GetScreenBits = LayerBits;
+  SetGraphicCommandHost(&m_host);
 
   ResetScenePresentRecorder();
   ResetScriptServiceRecorder();
   ASSERT_TRUE(InitScriptBuffers());
   AppendPredefinedScriptNames();
+  std::memcpy(RootScriptFrame.m_szFileName, "START", 6);
+  std::memcpy(CurrentSection, "START", 6);
+  CurrentLocalLabel[0] = 0;
   m_present = ScenePresent();
   FillEventModePresentHooks(&m_present);
   m_present.ShowCurrentWindow = ShowCurrentWindow;
   m_present.BeginTyping = BeginTyping;
   m_present.GetWindowCount = WindowCount;
+  m_present.IsMessageTextEmpty = IsMessageTextEmpty;
   SetScenePresentHooks(&m_present);
-  g_services = MakeServices();
-  SetScriptServiceHooks(&g_services);
+  m_services = ScriptServices();
+  m_services.PostMainWindowMessage = PostToMainWindow;
+  SetScriptServiceHooks(&m_services);
   m_dwLastTick = Now();
 }
 
 void EventTest::TearDown() {
   SetScenePresentHooks(nullptr);
   SetScriptServiceHooks(nullptr);
+  SetSceneLinks(nullptr);
+  SetGraphicCommandHost(nullptr);
   SetEventModeHooks(nullptr);
   EndAllMacroFrames();
   FreeScriptTables();
+  FreeNodeList(&ReadMarkList);  // kept by the script tables across a script change
   FreeDisplayTables();
+  FreeMessageTextBuffer();
   g_onMessage = nullptr;
+  vsResetCurrentScreen();
+  for (VirtualScreen** s : {&DisplayScreen, &SettledScreen, &ComposeScreen, &SceneScreen}) {
+    vsDeleteScreen(*s);
+    *s = nullptr;
+  }
+  SceneScreenBits = ComposeScreenBits = SettledScreenBits = DisplayScreenBits = nullptr;
+  vsReleaseDC();
   plat::SetMenu(m_hWnd, nullptr);
   plat::DestroyMenu(MainMenu);
   MainMenu = nullptr;
@@ -110,13 +194,16 @@ CMsgWindowRecord& EventTest::OneWindow(int visibility, int n) {
   if (TableCount(WindowTable) != n) EXPECT_TRUE(CreateWindowTable(n));
   CurrentWindow = 0;
   CMsgWindowRecord* w = GetWindowRecord(0);
+  w->sX = 100;
+  w->sY = 400;
+  w->sWidth = 600;
+  w->sHeight = 150;
+  w->sOriginX = w->sCursorX = 10;
+  w->sOriginY = w->sCursorY = 10;
+  w->cColumns = 20;
+  w->cLines = 4;
   w->cVisible = static_cast<signed char>(visibility);
   return *w;
-}
-
-int EventTest::CountCalls(const std::string& prefix) {
-  return int(std::count_if(Calls().begin(), Calls().end(),
-                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 void EventTest::SetTextLeft(bool left) {
@@ -142,9 +229,9 @@ void EventTest::LoadLines(const std::vector<std::string>& stored) {
 }
 
 int EventTest::WholeScreenPresents() {
-  return int(std::count_if(
-      StandInPresentLog().begin(), StandInPresentLog().end(),
-      [](const StandInPresent& p) { return p.dx == 0 && p.dy == 0 && p.w == 800 && p.h == 600; }));
+  return int(std::count_if(g_presents.begin(), g_presents.end(), [](const Present& p) {
+    return p.dx == 0 && p.dy == 0 && p.w == 800 && p.h == 600;
+  }));
 }
 
 void EventTest::Pass() {

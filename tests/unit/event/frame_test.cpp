@@ -148,17 +148,19 @@ TEST_F(Frame, WindowClearEndsOnlyTheWaitThatQueuedIt) {
       ResetEventModeRecorder();
       OneWindow(1);
       SetTextLeft(true);
+      AppendMessageTextZ("page");
+      Presents().clear();
       SetGraphicCommand(code, 0);
       PendingState = r.ps;
       FramePhase = 1;
       EXPECT_EQ(UpdateGraphicCommand(), 0);
       EXPECT_EQ(PendingState, r.ends ? PND_NONE : r.ps);
       EXPECT_EQ(FramePhase, r.ends ? 0 : 1);
-      // The page is cleared in every case.
+      // The page is cleared in every case; code 1 presents the window.
       EXPECT_EQ(GraphicCommandCode(), 0);
-      EXPECT_TRUE(Called("DrawMsgWindow 0 1 " + std::to_string(code == GC_CLEAR_WINDOW ? 1 : 0)));
-      EXPECT_TRUE(Called("ClearMessageText"));
+      EXPECT_EQ(MessageTextLength(), 0u);
       EXPECT_EQ(RootScriptFrame.m_pTextCursor, TextOutBuffer);
+      EXPECT_EQ(Presents().empty(), code == GC_CLEAR_WINDOW_QUIET);
     }
   }
 }
@@ -176,7 +178,7 @@ TEST_F(Frame, PacedPageClearEndsOnlyTheWaitThatQueuedIt) {
     WaitStartTime = Now();
     WaitDuration = 100000;
     const int lineBefore = RootScriptFrame.m_nLine;
-    StandInPresentLog().clear();
+    Presents().clear();
     EventModeFrame();
     EXPECT_EQ(GraphicCommandCode(), 0);
     EXPECT_EQ(WholeScreenPresents(), 1);
@@ -220,6 +222,7 @@ TEST_F(Frame, SkippedPagesStayAtLeast33Ms) {
 // replace queue entry 0: the clear is not done then.
 TEST_F(Frame, PacingPumpThatReplacesTheCommandCancelsTheClear) {
   OneWindow(1);
+  AppendMessageTextZ("page");
   SkipMode = SKIP_TO_CHOICE;
   PendingState = PND_FPROMPT;
   SetGraphicCommand(GC_CLEAR_WINDOW, 0);
@@ -231,7 +234,7 @@ TEST_F(Frame, PacingPumpThatReplacesTheCommandCancelsTheClear) {
   EventModeFrame();
   EXPECT_EQ(GraphicCommandCode(), GC_LOAD_CROSSFADE);
   EXPECT_EQ(PendingState, PND_FPROMPT);
-  EXPECT_FALSE(Called("DrawMsgWindow 0 1 0"));
+  EXPECT_EQ(Page(), "page");  // not cleared
   EXPECT_EQ(WholeScreenPresents(), 0);
 }
 
@@ -277,15 +280,21 @@ TEST_F(Frame, TypewriterStepOnlyWhileTyping) {
       {GC_TYPEWRITER, PND_BACKLOG, false},  {0, PND_TYPING, false},
       {GC_CLEAR_WINDOW, PND_TYPING, false},
   };
+  OneWindow(1);
   for (const Row& r : rows) {
-    ResetEventModeRecorder();
     ClearGraphicCommands();
     if (r.code) SetGraphicCommand(r.code, 0);
+    std::strcpy(TextOutBuffer, "\x82\xa0\x82\xa2");
+    RootScriptFrame.m_pTextStart = RootScriptFrame.m_pTextCursor = TextOutBuffer;
     PendingState = r.ps;
+    SkipMode = SKIP_MESSAGE;
     FramePhase = 0;
     RunTypewriterStep();
-    EXPECT_EQ(Called("RunMessageTypewriter"), r.types) << r.code << " " << r.ps;
-    EXPECT_EQ(FramePhase, r.types ? 1 : 0);
+    const bool typed = RootScriptFrame.m_pTextCursor != TextOutBuffer;
+    EXPECT_EQ(typed, r.types) << r.code << " " << r.ps;
+    // Typed to its end: the click wait; otherwise nothing changed.
+    EXPECT_EQ(PendingState, r.types ? PND_PROMPT : r.ps);
+    if (!r.types) EXPECT_EQ(FramePhase, 0);
   }
 }
 
@@ -305,6 +314,11 @@ TEST_F(Frame, InitEventModeResetsAndInstallsTheFrameProcedure) {
   CurrentCommand = 12;
   AutoCharCount = 40;
   SetGraphicCommand(GC_TYPEWRITER, 0);
+  BracketDepth = 2;
+  Fill(DisplayScreen, 0x123456);
+  Fill(ComposeScreen, 0x123456);
+  vsSetCurrentScreen(SettledScreen);
+  SceneLinkDefaultWords().saveAllowed = SceneLinkDefaultWords().loadAllowed = 0;
   FrameProc = InitEventMode;
   FrameProc();
   EXPECT_EQ(FrameProc, &EventModeFrame);
@@ -327,9 +341,13 @@ TEST_F(Frame, InitEventModeResetsAndInstallsTheFrameProcedure) {
   EXPECT_EQ(GetButtonRecord(0)->image.bState, 3);
   EXPECT_STREQ(GetButtonRecord(0)->szLabel, "");
   EXPECT_EQ(GetGaugeRecord(0)->cShown, 0);
-  const std::vector<std::string> calls = {"ResetBracketDepth", "ClearCurrentVoiceName", "ClearScreens",
-                                          "EnableSaveMenu", "EnableLoadMenu"};
-  EXPECT_EQ(Calls(), calls);
+  EXPECT_EQ(BracketDepth, 0);
+  EXPECT_EQ(Pixel(DisplayScreen, 5, 5), 0u);
+  EXPECT_EQ(Pixel(ComposeScreen, 799, 599), 0u);
+  EXPECT_EQ(vsGetCurrentScreen(), DisplayScreen);
+  EXPECT_EQ(SceneLinkDefaultWords().saveAllowed, 1);
+  EXPECT_EQ(SceneLinkDefaultWords().loadAllowed, 1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"ClearCurrentVoiceName"});
 }
 
 TEST_F(Frame, ResetAfterLoadClosesTheCurrentWindow) {
@@ -338,15 +356,19 @@ TEST_F(Frame, ResetAfterLoadClosesTheCurrentWindow) {
   CurrentWindow = 1;
   PendingState = PND_EFFECT;
   SetGraphicCommand(GC_LOAD_CROSSFADE, 0);
+  BracketDepth = 1;
+  vsSetCurrentScreen(SettledScreen);
+  SceneLinkDefaultWords().saveAllowed = SceneLinkDefaultWords().loadAllowed = 0;
   ResetMsgWindowAfterLoad();
   EXPECT_EQ(PendingState, PND_NONE);
   EXPECT_EQ(EventModeReady, 1);
   EXPECT_EQ(GraphicCommandCode(), 0);
   EXPECT_EQ(GetWindowRecord(0)->cVisible, 1);
   EXPECT_EQ(GetWindowRecord(1)->cVisible, 2);
-  const std::vector<std::string> calls = {"ResetBracketDepth", "SetDisplayScreenCurrent", "EnableSaveMenu",
-                                          "EnableLoadMenu"};
-  EXPECT_EQ(Calls(), calls);
+  EXPECT_EQ(BracketDepth, 0);
+  EXPECT_EQ(vsGetCurrentScreen(), DisplayScreen);
+  EXPECT_EQ(SceneLinkDefaultWords().saveAllowed, 1);
+  EXPECT_EQ(SceneLinkDefaultWords().loadAllowed, 1);
 }
 
 }  // namespace

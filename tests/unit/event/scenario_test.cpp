@@ -1,84 +1,13 @@
-// The story as the player meets it: script lines run by the interpreter, passes
-// of the main loop in virtual time, clicks, Ctrl and the menu. A small
-// typewriter of the test stands in for the message windows: it keeps their rules
-// for prompts, page breaks, skipping and unread text, and records what it typed.
-#include <set>
-
+// The story as the player meets it: script lines run by the interpreter and
+// typed by the typewriter, passes of the main loop in virtual time, clicks, Ctrl
+// and the menu.
 #include "event/event_fixture.h"
 
 namespace zel::test {
 namespace {
 
-struct TypewriterLog {
-  std::vector<std::string> typed;  // one entry per message (CP932)
-  std::set<int> readLines;         // root-frame line numbers counted as read
-  int postedSkipCommands = 0;      // WM_COMMAND 106 posted at unread text
-};
-TypewriterLog g_tw;
-
-bool LineRead() { return g_tw.readLines.count(RootScriptFrame.m_nLine) != 0; }
-
-void EndOfMessage() {
-  RootScriptFrame.m_pTextStart = TextOutBuffer;
-  g_tw.typed.emplace_back();
-  FramePhase = 0;
-  if (IsSkipping() || SystemSettings.TextSpeed == 4) {
-    PendingState = PND_NONE;
-    return;
-  }
-  WaitIconStart = 0;
-  PendingState = PND_PROMPT;
-  SkipMode = SKIP_NORMAL;
-}
-
-void StandInTypewriter() {
-  if (CMsgWindowRecord* w = GetCurrentWindowRecord(); w && w->cVisible == 0) w->cVisible = 1;
-  if (g_tw.typed.empty()) g_tw.typed.emplace_back();
-  char*& cur = RootScriptFrame.m_pTextCursor;
-  for (;;) {
-    if (PendingState == PND_PROMPT) return;
-    if (*cur == 0) {
-      EndOfMessage();
-      return;
-    }
-    if (cur[0] == '\\' && (cur[1] == 'p' || cur[1] == 'P')) {
-      cur += 2;
-      FramePhase = 0;
-      if (SkipMode == SKIP_FORBIDDEN || SkipMode == SKIP_NORMAL) {
-        WaitIconStart = 0;
-        PendingState = PND_PROMPT;
-      }
-      continue;
-    }
-    if (cur[0] == '\\' && (cur[1] == 'f' || cur[1] == 'F')) {
-      cur += 2;
-      RemoveGraphicCommand(0);
-      FramePhase = 0;
-      if (IsSkipping()) {
-        SetGraphicCommand(GC_CLEAR_WINDOW, CurrentWindow);
-      } else {
-        WaitIconStart = 0;
-        PendingState = PND_FPROMPT;
-      }
-      g_tw.typed.emplace_back();
-      return;
-    }
-    g_tw.typed.back().append(cur, 2);
-    cur += 2;
-    if (SkipMode != SKIP_MESSAGE && !IsSkipping()) return;
-    if (SystemSettings.SkipReadOnly == 1 && !LineRead()) {
-      if (SkipMode == SKIP_TO_CHOICE) {
-        ++g_tw.postedSkipCommands;
-        plat::PostMessageA(MainWindowHandle, WM_COMMAND, kSkipToChoiceMenuItem, 0);
-        return;
-      }
-      if (SkipMode == SKIP_CTRL) {
-        SkipMode = SKIP_NORMAL;
-        return;
-      }
-    }
-  }
-}
+// Lines of START below this count as read before (the read mark of the position).
+void MarkReadBelow(int32_t line) { AppendNode(&ReadMarkList, "START,START,", NODE_INT, &line, nullptr); }
 
 int g_menuCommands = 0;
 
@@ -101,12 +30,8 @@ class Scenario : public EventTest {
  protected:
   void SetUp() override {
     EventTest::SetUp();
-    g_tw = TypewriterLog();
     g_menuCommands = 0;
     g_onMessage = OnMenuCommand;
-    m_hooks = EventModeServices();
-    m_hooks.RunMessageTypewriter = StandInTypewriter;
-    SetEventModeHooks(&m_hooks);
     OneWindow(2);
     plat::headless::AdvanceTime(1000);
   }
@@ -123,10 +48,6 @@ class Scenario : public EventTest {
     UncheckSkipToChoiceMenu();
     CancelPendingWait();
   }
-  static std::string Typed(size_t i) {
-    return i < g_tw.typed.size() ? plat::Cp932ToUtf8(g_tw.typed[i]) : std::string("<none>");
-  }
-  EventModeHooks m_hooks{};
 };
 
 TEST_F(Scenario, TextWaitsForAClick) {
@@ -134,8 +55,7 @@ TEST_F(Scenario, TextWaitsForAClick) {
   RunFor(500);
   EXPECT_EQ(PendingState, PND_PROMPT);
   EXPECT_EQ(GetWindowRecord(0)->cVisible, 1);
-  ASSERT_EQ(g_tw.typed.size(), 2u);  // the message and the empty one the end opened
-  EXPECT_EQ(Typed(0), U8(u8"あいう"));
+  EXPECT_EQ(Page(), U8(u8"あいう\\n"));
   EXPECT_EQ(RootScriptFrame.m_nLine, 2);  // the next line waits
   RunFor(2000);
   EXPECT_EQ(PendingState, PND_PROMPT);
@@ -144,7 +64,7 @@ TEST_F(Scenario, TextWaitsForAClick) {
   RunFor(300);
   EXPECT_EQ(PendingState, PND_PROMPT);
   EXPECT_EQ(RootScriptFrame.m_nLine, 3);
-  EXPECT_EQ(Typed(1), U8(u8"えお"));
+  EXPECT_EQ(Page(), U8(u8"あいう\\nえお\\n"));  // the same page goes on
 }
 
 // The rest of a message after \p is typed after the click, before the next line.
@@ -152,28 +72,27 @@ TEST_F(Scenario, TextAfterAClickWaitInsideTheMessageIsTypedAfterTheClick) {
   LoadLines({"あい\\pうえ", "お"});
   RunFor(300);
   EXPECT_EQ(PendingState, PND_PROMPT);
-  EXPECT_EQ(Typed(0), U8(u8"あい"));
+  EXPECT_EQ(Page(), U8(u8"あい\\p"));
   Click();
   EXPECT_EQ(PendingState, PND_TYPING);
   RunFor(300);
   EXPECT_EQ(PendingState, PND_PROMPT);
-  EXPECT_EQ(Typed(0), U8(u8"あいうえ"));
+  EXPECT_EQ(Page(), U8(u8"あい\\pうえ\\n"));
   EXPECT_EQ(RootScriptFrame.m_nLine, 2);  // "お" has not run
   Click();
   RunFor(300);
-  EXPECT_EQ(Typed(1), U8(u8"お"));
+  EXPECT_EQ(Page(), U8(u8"あい\\pうえ\\nお\\n"));
 }
 
 // A finished message never types again, whatever waits after it.
 TEST_F(Scenario, FinishedMessageIsNotTypedAgain) {
-  LoadLines({"あい", "/はい/いいえ//", "う"});
+  LoadLines({"あい", "/はい/いいえ//", "wait(300)", "う"});
   RunFor(300);
   Click();
   RunFor(500);
   EXPECT_EQ(PendingState, PND_SLCT);
-  EXPECT_EQ(Typed(0), U8(u8"あい"));
-  EXPECT_EQ(g_tw.typed.size(), 2u);
-  EXPECT_EQ(Typed(1), "");
+  EXPECT_EQ(Page(), U8(u8"あい\\n"));
+  EXPECT_EQ(GraphicCommandCode(), GC_TYPEWRITER);  // the marker stays
 }
 
 TEST_F(Scenario, AutoAdvanceFiresAtItsDeadline) {
@@ -190,8 +109,10 @@ TEST_F(Scenario, AutoAdvanceFiresAtItsDeadline) {
   const DWORD deadline = AutoDeadline;
   EXPECT_LE(deadline - (before + 1300), Now() - before);
   EXPECT_EQ(AutoCharCount, 3);
-  while (RootScriptFrame.m_nLine == 2 && Now() - deadline > 0x80000000u) Pass();
-  EXPECT_EQ(RootScriptFrame.m_nLine, 2);  // nothing before the deadline
+  while (Now() - deadline > 0x80000000u) {  // nothing before the deadline
+    ASSERT_EQ(RootScriptFrame.m_nLine, 2) << deadline - Now() << " ms before the deadline";
+    Pass();
+  }
   Passes(4);
   EXPECT_EQ(RootScriptFrame.m_nLine, 3);  // the next frame after it
   EXPECT_LE(Now() - deadline, 4u);
@@ -211,14 +132,16 @@ TEST_F(Scenario, AutoAdvanceFiresAtItsDeadline) {
 TEST_F(Scenario, CtrlSkipStopsAtUnreadText) {
   SystemSettings.SkipReadOnly = 1;
   LoadLines({"あ", "い", "う", "え", "お"});
-  g_tw.readLines = {2, 3, 4};  // "あ", "い", "う" were read before
+  MarkReadBelow(5);  // "あ", "い", "う" were read before
   RunFor(300);
   ASSERT_EQ(PendingState, PND_PROMPT);
   CtrlDown();
-  RunFor(500);  // Ctrl is held
-  EXPECT_EQ(Typed(1), U8(u8"い"));
-  EXPECT_EQ(Typed(2), U8(u8"う"));
-  EXPECT_EQ(Typed(3), U8(u8"え"));  // unread: typed at normal speed, with a prompt
+  const DWORD start = Now();
+  while (RootScriptFrame.m_nLine < 5 && Now() - start < 1000) Pass();
+  EXPECT_LT(Now() - start, 20u);  // read text passes at once
+  RunFor(500);                    // Ctrl is held
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\nう\\nえ\\n"));
+  // Unread: typed at normal speed, and its prompt waits.
   EXPECT_EQ(PendingState, PND_PROMPT);
   EXPECT_EQ(SkipMode, SKIP_NORMAL);
   EXPECT_EQ(RootScriptFrame.m_nLine, 5);
@@ -230,7 +153,7 @@ TEST_F(Scenario, CtrlSkipStopsAtUnreadText) {
   SystemSettings.SkipReadOnly = 0;
   CtrlDown();
   RunFor(300);
-  EXPECT_EQ(Typed(4), U8(u8"お"));
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\nう\\nえ\\nお\\n"));
   EXPECT_EQ(SkipMode, SKIP_CTRL);
 }
 
@@ -239,15 +162,18 @@ TEST_F(Scenario, CtrlSkipClearsPagesAtMostEvery33Ms) {
   LoadLines({"あ", "", "い", "", "う", "", "え", "", "お"});
   RunFor(300);
   ASSERT_EQ(PendingState, PND_FPROMPT);
-  StandInPresentLog().clear();
+  Presents().clear();
   CtrlDown();
   const DWORD start = Now();
-  while (RootScriptFrame.m_nLine < 9 && Now() - start < 1000) Pass();
+  while (RootScriptFrame.m_nLine < 10 && Now() - start < 1000) Pass();
   RunFor(100);
-  EXPECT_EQ(Typed(4), U8(u8"お"));
-  // Four page clears after the first page; each follows the previous by >= 33 ms.
-  EXPECT_EQ(WholeScreenPresents(), 4);
-  EXPECT_GE(Now() - start, 3 * kSkipClearMs);
+  EXPECT_EQ(Page(), U8(u8"お\\n"));
+  // Four page clears after the first page, each at least 33 ms after the one before.
+  std::vector<DWORD> at;
+  for (const Present& p : Presents())
+    if (p.dx == 0 && p.dy == 0 && p.w == 800 && p.h == 600) at.push_back(p.at);
+  ASSERT_EQ(at.size(), 4u);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], kSkipClearMs);
 }
 
 TEST_F(Scenario, SkipToTheNextChoicePostsItem106AndStopsThere) {
@@ -261,8 +187,7 @@ TEST_F(Scenario, SkipToTheNextChoicePostsItem106AndStopsThere) {
   EXPECT_EQ(PendingState, PND_SLCT);
   EXPECT_EQ(SkipMode, SKIP_NORMAL);
   EXPECT_FALSE(SkipChecked());
-  EXPECT_EQ(Typed(1), U8(u8"い"));
-  EXPECT_EQ(Typed(2), U8(u8"う"));
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\nう\\n"));
   EXPECT_EQ(RootScriptFrame.m_nLine, 5);
   RunFor(2000);
   EXPECT_EQ(PendingState, PND_SLCT);
@@ -275,15 +200,15 @@ TEST_F(Scenario, SkipToTheNextChoicePostsItem106AndStopsThere) {
 TEST_F(Scenario, SkipToTheNextChoiceEndsAtUnreadText) {
   SystemSettings.SkipReadOnly = 1;
   LoadLines({"あ", "い", "う", "/はい/いいえ//"});
-  g_tw.readLines = {2, 3};
+  MarkReadBelow(4);
   RunFor(300);
   ASSERT_TRUE(plat::headless::ChooseMenuItem(kSkipToChoiceMenuItem));
   RunFor(500);
-  EXPECT_EQ(g_tw.postedSkipCommands, 1);
   EXPECT_EQ(g_menuCommands, 2);
   EXPECT_EQ(SkipMode, SKIP_NORMAL);
+  EXPECT_FALSE(SkipChecked());
   EXPECT_EQ(PendingState, PND_PROMPT);
-  EXPECT_EQ(Typed(2), U8(u8"う"));
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\nう\\n"));
   EXPECT_EQ(RootScriptFrame.m_nLine, 4);
 }
 
@@ -308,12 +233,12 @@ TEST_F(Scenario, ScriptWaitAndPause) {
   EXPECT_EQ(PendingState, PND_PAUSE);
   Click();
   RunFor(100);
-  EXPECT_EQ(Typed(1), U8(u8"い"));
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\n"));
   // Ctrl: the prompt, the wait of 1 s and the rest pass at once.
   CtrlDown();
   const DWORD skipStart = Now();
   RunFor(20);
-  EXPECT_EQ(Typed(2), U8(u8"う"));
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\nう\\n"));
   EXPECT_LT(Now() - skipStart, 1000u);
 }
 
@@ -333,7 +258,7 @@ TEST_F(Scenario, RightClickWhileMenuSkippingOnlyStopsTheSkip) {
   RunFor(300);
   EXPECT_EQ(PendingState, PND_PROMPT);
   EXPECT_EQ(RootScriptFrame.m_nLine, 3);
-  EXPECT_EQ(Typed(1), U8(u8"い"));
+  EXPECT_EQ(Page(), U8(u8"あ\\nい\\n"));
 }
 
 }  // namespace

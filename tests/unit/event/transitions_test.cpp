@@ -30,6 +30,9 @@ struct Case {
   const char* mustNotCall;  // null: nothing forbidden
 };
 
+// Stands for "the page was cleared" (its text and the name plate emptied).
+const char kPageCleared[] = "<page cleared>";
+
 const Case kCases[] = {
     // --- a click (after the release) ---
     {PND_PROMPT, 1, 1, 0, 0, false, false, kClick, PND_NONE, 1, "StopVoiceOnAdvance", nullptr},
@@ -43,10 +46,10 @@ const Case kCases[] = {
      "StopVoiceOnAdvance"},
     {PND_PROMPT, 4, 1, 0, 0, false, false, kClick, PND_PROMPT, 4, nullptr, "ToggleEventWindows 1 1"},
     {PND_PROMPT, 8, 1, 0, 0, false, false, kClick, PND_PROMPT, 8, nullptr, "ToggleEventWindows 1 1"},
-    {PND_FPROMPT, 1, 1, 0, 0, false, false, kClick, PND_NONE, 1, "DrawMsgWindow 0 1 0", nullptr},
-    {PND_FPROMPT, 0, 1, 0, 0, false, false, kClick, PND_NONE, 1, "ClearNamePlate", nullptr},
-    {PND_FPROMPT, 1, 1, 1, 0, false, false, kClick, PND_FPROMPT, 1, nullptr, "DrawMsgWindow 0 1 0"},
-    {PND_FPROMPT, 1, 2, 0, 0, false, false, kClick, PND_FPROMPT, 1, nullptr, "DrawMsgWindow 0 1 0"},
+    {PND_FPROMPT, 1, 1, 0, 0, false, false, kClick, PND_NONE, 1, kPageCleared, nullptr},
+    {PND_FPROMPT, 0, 1, 0, 0, false, false, kClick, PND_NONE, 1, kPageCleared, nullptr},
+    {PND_FPROMPT, 1, 1, 1, 0, false, false, kClick, PND_FPROMPT, 1, nullptr, kPageCleared},
+    {PND_FPROMPT, 1, 2, 0, 0, false, false, kClick, PND_FPROMPT, 1, nullptr, kPageCleared},
     {PND_PAUSE, 1, 1, 0, 0, false, false, kClick, PND_NONE, 1, nullptr, nullptr},
     {PND_PAUSE, 4, 1, 0, 0, false, false, kClick, PND_PAUSE, 4, nullptr, nullptr},
     {PND_TYPING, 1, 1, 0, 0, true, true, kClick, PND_TYPING, 2, nullptr, nullptr},
@@ -66,7 +69,7 @@ const Case kCases[] = {
     // --- auto advance and the wheel ---
     {PND_PROMPT, 1, 1, 1, 0, false, false, kAuto, PND_PROMPT, 1, "OnWindowButtonClick 0 0", nullptr},
     {PND_PROMPT, 1, 0, 0, 0, false, false, kAuto, PND_PROMPT, 1, "ToggleEventWindows 1 0", nullptr},
-    {PND_FPROMPT, 8, 1, 0, 0, false, false, kAuto, PND_NONE, 1, "DrawMsgWindow 0 1 0", nullptr},
+    {PND_FPROMPT, 8, 1, 0, 0, false, false, kAuto, PND_NONE, 1, kPageCleared, nullptr},
     {PND_TYPING, 8, 1, 0, 0, true, true, kAuto, PND_TYPING, 2, nullptr, nullptr},
     {PND_SLCT, 1, 1, 0, 0, false, false, kAuto, PND_SLCT, 1, nullptr, "OnChoiceClick 0"},
     {PND_BUTTON, 1, 1, 0, 0, false, false, kAuto, PND_BUTTON, 1, "OnSetButtonClick 0 0", nullptr},
@@ -85,8 +88,8 @@ const Case kCases[] = {
     {PND_PROMPT, 4, 1, 0, 0, true, true, kCancelWait, PND_TYPING, 4, nullptr, nullptr},  // after \p
     {PND_PROMPT, 4, 1, 0, 0, true, false, kCancelWait, PND_NONE, 4, nullptr, nullptr},
     {PND_PROMPT, 8, 0, 0, 0, false, false, kCancelWait, PND_PROMPT, 1, nullptr, nullptr},
-    {PND_FPROMPT, 8, 1, 0, 0, false, false, kCancelWait, PND_FPROMPT, 8, "ClearNamePlate", nullptr},
-    {PND_FPROMPT, 4, 0, 0, 0, false, false, kCancelWait, PND_FPROMPT, 1, nullptr, "ClearNamePlate"},
+    {PND_FPROMPT, 8, 1, 0, 0, false, false, kCancelWait, PND_FPROMPT, 8, nullptr, nullptr},
+    {PND_FPROMPT, 4, 0, 0, 0, false, false, kCancelWait, PND_FPROMPT, 1, nullptr, kPageCleared},
     {PND_SLCT, 8, 1, 0, 0, false, false, kCancelWait, PND_SLCT, 8, "StopSound 2", nullptr},
     {PND_TYPING, 4, 1, 0, 0, true, true, kCancelWait, PND_TYPING, 4, nullptr, nullptr},
     // --- the end of Ctrl ---
@@ -113,6 +116,9 @@ TEST_F(Transitions, TableOfPendingStates) {
     PendingState = c.ps;
     SkipMode = c.sm;
     plat::CheckMenuItem(MainMenu, kSkipToChoiceMenuItem, c.sm == 8 ? MF_CHECKED : MF_UNCHECKED);
+    ClearMessageText();
+    AppendMessageTextZ("page");
+    SetNamePlate("name");
     switch (c.act) {
       case kClick:
         AdvanceEvent(1);
@@ -134,29 +140,41 @@ TEST_F(Transitions, TableOfPendingStates) {
     EXPECT_EQ(SkipMode, c.smAfter);
     // The check mark of item 106 follows skip mode 8.
     EXPECT_EQ(SkipChecked(), c.smAfter == 8);
-    if (c.mustCall) EXPECT_TRUE(Called(c.mustCall)) << c.mustCall;
-    if (c.mustNotCall) EXPECT_FALSE(Called(c.mustNotCall)) << c.mustNotCall;
+    auto happened = [](const char* what) {
+      if (what == kPageCleared) return MessageTextLength() == 0 && NamePlateBuffer[0] == 0;
+      return Called(what);
+    };
+    if (c.mustCall) EXPECT_TRUE(happened(c.mustCall)) << c.mustCall;
+    if (c.mustNotCall) EXPECT_FALSE(happened(c.mustNotCall)) << c.mustNotCall;
     EXPECT_TRUE(plat::HeadlessBoxLog().empty());
   }
 }
 
 TEST_F(Transitions, PageWaitCancelledQueuesTheQuietWindowClear) {
   OneWindow(1);
+  AppendMessageTextZ("page");
+  SetNamePlate("name");
   PendingState = PND_FPROMPT;
   SkipMode = SKIP_CTRL;
   CancelPendingWait();
+  EXPECT_STREQ(NamePlateBuffer, "");
   EXPECT_EQ(GraphicCommandQueue[0].nCode, GC_CLEAR_WINDOW_QUIET);
   EXPECT_EQ(GraphicCommandQueue[0].nWord[0], 0);
   // The tick runs the clear: the page goes, the wait ends.
   EventModeTick();
   EXPECT_EQ(GraphicCommandCode(), 0);
   EXPECT_EQ(PendingState, PND_NONE);
-  EXPECT_TRUE(Called("DrawMsgWindow 0 1 0"));
+  EXPECT_EQ(MessageTextLength(), 0u);
+  EXPECT_TRUE(Presents().empty());  // the quiet clear presents nothing
 }
 
 TEST_F(Transitions, PageClickClearsThePageAndTheTextPointers) {
-  OneWindow(1);
+  CMsgWindowRecord& w = OneWindow(1);
+  w.sCursorX = 200;
+  w.cLine = 2;
   SetTextLeft(true);
+  AppendMessageTextZ("page");
+  SetNamePlate("name");
   PendingState = PND_FPROMPT;
   FramePhase = 1;
   AdvanceEvent(1);
@@ -164,9 +182,12 @@ TEST_F(Transitions, PageClickClearsThePageAndTheTextPointers) {
   EXPECT_EQ(FramePhase, 0);
   EXPECT_EQ(RootScriptFrame.m_pTextCursor, TextOutBuffer);
   EXPECT_EQ(RootScriptFrame.m_pTextStart, TextOutBuffer);
+  EXPECT_EQ(MessageTextLength(), 0u);
+  EXPECT_STREQ(NamePlateBuffer, "");
+  EXPECT_EQ(w.sCursorX, w.sOriginX);
+  EXPECT_EQ(w.cLine, 0);
   const std::vector<std::string> calls = {"ToggleEventWindows 1 1", "OnWindowButtonClick 1 0",
-                                          "StopVoiceOnAdvance",     "DrawMsgWindow 0 1 0",
-                                          "ClearMessageText",       "ClearNamePlate"};
+                                          "StopVoiceOnAdvance"};
   EXPECT_EQ(Calls(), calls);
 }
 
