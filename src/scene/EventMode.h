@@ -14,6 +14,8 @@
 
 namespace zel {
 
+struct GraphicCommandHost;
+
 // --- PendingState values (compared as signed: PND_BACKLOG is below all others) ---
 constexpr int32_t PND_EFFECT = 1;      // a graphic command, window fade or held effect sound
 constexpr int32_t PND_WAIT = 2;        // `wait`: WaitStartTime, WaitDuration
@@ -61,13 +63,13 @@ extern int32_t EventModeReady;
 // The state the backlog replaced; CloseBacklog restores it.
 extern int32_t SavedPendingState;
 
-// The main loop's per-frame procedure: InitEventMode at start-up and after a
-// return to title, EventModeFrame from then on.
+// The main loop's per-frame procedure (InitEventMode at start-up and after a
+// return to title, EventModeFrame from then on) and its pass alternation word
+// (1 has the frame procedure run on the next pass, 0 makes that pass skip it);
+// both live with the main loop.
 using FrameProcFn = void (*)();
 extern FrameProcFn FrameProc;
-// The main loop's pass alternation: 1 has the frame procedure run on the next
-// pass, 0 makes the next pass skip it.
-extern int32_t FramePhase;
+extern int FramePhase;
 
 // --- The procedures the main loop calls ---
 // Resets event mode and installs EventModeFrame; the first line runs on the next pass.
@@ -117,5 +119,13 @@ void EndWindowClearWait();
 // \p (the typewriter marker 75 is still in queue entry 0 and text remains at the
 // root frame's text cursor), else PND_NONE.
 int32_t StateAfterClickWait();
+
+// Points the event-mode slots of the graphic commands' host table (pending
+// state, advance mode, pass word, current window, the typewriter step and the
+// end of a window clear) at these words and procedures.
+void FillEventModeGraphicHost(GraphicCommandHost* host);
+// Points the event-mode slots of the interpreter's hand-off table (pending
+// state, advance mode, current window, auto advance) at these words.
+void FillEventModePresentHooks(ScenePresentHooks* hooks);
 
 }  // namespace zel
