@@ -7,10 +7,10 @@
 #include "scene/EventInputLinks.h"
 #include "scene/EventInputScreen.h"
 #include "scene/EventMode.h"
-#include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandQueue.h"
 #include "scene/MessageText.h"
 #include "scene/MessageWindow.h"
+#include "scene/SceneLinks.h"
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptState.h"
 
@@ -32,7 +32,7 @@ int OnChoiceClick(int window) {
   RECT r;
   if (!GetChoiceScreenRect(w, chosen, &r)) return 0;
   int x = -1, y = -1;
-  EventModeServices().GetMouseXY(&x, &y);
+  Scene().GetMouseXY(&x, &y);
   if (!PointIn(r, x, y)) return 0;
 
   // The choice taken is logged as the page's text; in mode 2 it closes a page.

@@ -13,6 +13,7 @@
 #include "scene/EventInputScreen.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
+#include "scene/SceneLinks.h"
 #include "scene/SetButton.h"
 
 namespace zel {
@@ -49,7 +50,7 @@ int OnWindowButtonClick(int press, int probe) {
   CMsgWindowRecord* w = GetCurrentWindowRecord();
   if (!w) return 0;
   int x = -1, y = -1;
-  EventModeServices().GetMouseXY(&x, &y);
+  Scene().GetMouseXY(&x, &y);
   RECT r;
   CButtonRecord* b = FindWindowButtonAt(w, x, y, &r);
   if (!b) return 0;

@@ -7,7 +7,7 @@
 #include "scene/DisplayTables.h"
 #include "scene/EventInputLinks.h"
 #include "scene/EventMode.h"
-#include "scene/EventModeHooks.h"
+#include "scene/SceneLinks.h"
 
 namespace zel {
 
@@ -56,7 +56,7 @@ int ButtonCount() {
 void CursorXY(int* x, int* y) {
   *x = -1;
   *y = -1;
-  EventModeServices().GetMouseXY(x, y);
+  Scene().GetMouseXY(x, y);
 }
 
 }  // namespace

@@ -90,8 +90,6 @@ void ChoiceTest::TearDown() {
 }
 
 void ChoiceTest::Mouse(int x, int y) {
-  EventModeRecorder().mouseX = x;
-  EventModeRecorder().mouseY = y;
   SceneLinkDefaultWords().mouseX = x;
   SceneLinkDefaultWords().mouseY = y;
 }

@@ -1,6 +1,6 @@
 // The message screen's input on the headless story screen: the scene fixture's
 // window, screens and block glyphs, plus the main window handle and menu, the
-// cursor as event mode and the window drawing read it, a recording table in
+// cursor as the scene links report it, a recording table in
 // place of the screen launchers, backlog and cursor moves, event mode's hooks
 // pointed at the message-screen handlers, and pictures made in memory.
 #pragma once

@@ -134,7 +134,7 @@ TEST_F(ChoiceTableTest, TheSlotsAreHandedOverToTheInterpretersAndTheWindowsTable
   SetEventModeHooks(nullptr);
   SetSceneLinks(nullptr);
   const auto backlog = ScenePresent().AddBacklogText;
-  const auto drawWindow = EventModeServices().DrawMsgWindow;
+  const auto stopSound = EventModeServices().StopSound;
   const auto fill = Scene().GetFillColor;
   InstallChoiceHooks();
   InstallEventInputHooks();
@@ -144,7 +144,7 @@ TEST_F(ChoiceTableTest, TheSlotsAreHandedOverToTheInterpretersAndTheWindowsTable
   EXPECT_EQ(Scene().GetFillColor, fill);
   EXPECT_EQ(EventModeServices().OnSetButtonClick, &OnSetButtonClick);
   EXPECT_EQ(EventModeServices().StopVoiceOnAdvance, &StopVoiceOnAdvance);
-  EXPECT_EQ(EventModeServices().DrawMsgWindow, drawWindow);
+  EXPECT_EQ(EventModeServices().StopSound, stopSound);
   SetScenePresentHooks(nullptr);
 }
 
