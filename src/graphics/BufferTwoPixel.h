@@ -112,9 +112,13 @@ inline void BlendAlphaRow(uint32_t* d, const uint32_t* s, int n, int scale) {
     if (scaled) a = _mm_srli_epi16(_mm_mullo_epi16(a, k), 8);
     return _mm_srli_epi16(a, 1);
   };
+  // A source alpha of 0 or 1 gives weight 0 at any scale: the destination stays
+  // as it is, so clear runs of a sprite are skipped without changing a byte.
+  const __m128i weightBits = _mm_set1_epi32(int(0xFE000000u));
   ForEachQuad(n, [&](int i, int count) {
-    __m128i dv = count == 4 ? Load4(d + i) : Load2(d + i);
     __m128i sv = count == 4 ? Load4(s + i) : Load2(s + i);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, weightBits), z)) == 0xFFFF) return;
+    __m128i dv = count == 4 ? Load4(d + i) : Load2(d + i);
     __m128i slo = _mm_unpacklo_epi8(sv, z), shi = _mm_unpackhi_epi8(sv, z);
     __m128i lo = Lerp16(_mm_unpacklo_epi8(dv, z), slo, weight(slo));
     __m128i hi = Lerp16(_mm_unpackhi_epi8(dv, z), shi, weight(shi));

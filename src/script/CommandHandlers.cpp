@@ -1,5 +1,6 @@
 // The one place where every command number gets its handler. An entry that is
 // not set here runs DummyCommand: the keyword is known and does nothing.
+#include "scene/SceneTransition.h"
 #include "script/CommandTable.h"
 #include "script/SystemCommands.h"
 #include "script/VariableCommands.h"
@@ -58,6 +59,8 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
   // Show and hide 196-199 (mono, ofs, scroll, move), 209 (readal), 226-251.
   // Sprite motions 200-201 (ef, efex); screen fades 202-205 (bout, bin, wout, win).
   // Scene transitions 207-208 (ud, udwait).
+  t[207] = CmdUd;
+  t[208] = CmdUdWait;
   // Falling particles 252 (fall); overlay picture 253 (filter).
   // Every "dummy" number keeps DummyCommand.
 
