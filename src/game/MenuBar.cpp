@@ -158,8 +158,8 @@ int BuildMenuBar(HWND window, HINSTANCE instance) {
   if (s.WindowMode) {
     SetMenu(window, MainMenu);
     DrawMenuBar(window);
-    MenuBarShown = 1;
   }
+  MenuBarShown = s.WindowMode ? 1 : 0;
 
   EnumFontFaces();
   HMENU fonts = FontPopup();
