@@ -6,7 +6,9 @@
 #include "game/MenuBar.h"
 #include "game/ZelBase.h"
 #include "graphics/AntiFont.h"
+#include "platform/display.h"
 #include "platform/file.h"
+#include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -70,8 +72,10 @@ int InitEnvironment(HWND window, HINSTANCE instance) {
   ReadScreenMetrics();
   std::strcpy(GameTitle, "Velmori");
   std::strcpy(EngineVersion, "ZEL5");
-  // The bit depth of the screen DC.
-  if (GetDesktopMode().bitsPerPixel == 8) {
+  HDC screen = GetDC(nullptr);
+  int depth = GetDeviceCaps(screen, BITSPIXEL);
+  ReleaseDC(nullptr, screen);
+  if (depth == 8) {
     MessageBoxA(nullptr, kDepthRefused, kDepthCaption, MB_OK);
     return 0;
   }

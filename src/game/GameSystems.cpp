@@ -11,6 +11,7 @@
 #include "graphics/AlphaTable.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/gdi.h"
 #include "platform/heap.h"
 #include "platform/menu.h"
@@ -19,6 +20,7 @@
 #include "savedata/GlobalVars.h"
 #include "savedata/ReadMarks.h"
 #include "savedata/SystemSettings.h"
+#include "scene/GraphicCommandHost.h"
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
@@ -41,6 +43,7 @@ namespace {
 
 constexpr DWORD kWindowedStyle = 0x80CB0000u;
 constexpr DWORD kRulePlaneBytes = 800 * 600;
+constexpr size_t kScreenBytes = 800 * 600 * 4;
 
 // The game object served while the game systems run.
 CZelBase* g_game = nullptr;
@@ -52,6 +55,12 @@ void SetFrameRepeatService(int flag) {
   if (g_game) g_game->SetFrameRepeat(flag);
 }
 void SaveGlobalVarsService() { SaveGlobalVars(ProgramDir); }
+void SetScenePendingService(int v) {
+  if (g_game) g_game->SetScenePending(v);
+}
+void SetScreenFadeService(int v) {
+  if (g_game) g_game->SetScreenFade(v);
+}
 void PostMainWindowService(UINT message, WPARAM wParam, LPARAM lParam) {
   PostMessageA(g_window, message, wParam, lParam);
 }
@@ -61,6 +70,43 @@ const ScriptServiceHooks kGameServices = {
     SetFrameRepeatService, DisableSaveMenu,       DisableLoadMenu,
     MarkCurrentLineRead,   SaveGlobalVarsService, PostMainWindowService,
 };
+
+// What the graphic commands use of the game object, its clock, the frame
+// phase, the screens, the rule picture and the picture archive. The rest of
+// the table (event mode, the scene tables, the message windows) stays as it
+// was until those parts install their own.
+GraphicCommandHost g_graphicHost;
+
+BYTE* ScreenBitsOfLayer(int layer) {
+  switch (layer) {
+    case LAYER_SETTLED:
+      return SettledScreenBits;
+    case LAYER_COMPOSE:
+      return ComposeScreenBits;
+    case LAYER_SCENE:
+      return SceneScreenBits;
+    default:
+      return DisplayScreenBits;
+  }
+}
+
+void InstallGraphicHost() {
+  g_graphicHost = GraphicHost();
+  g_graphicHost.GetTime = [] { return GetApp()->GetTime(); };
+  g_graphicHost.pFramePhase = &FramePhase;
+  g_graphicHost.GetScenePending = [] { return g_game ? g_game->GetScenePending() : 0; };
+  g_graphicHost.SetScenePending = SetScenePendingService;
+  g_graphicHost.GetScreenFade = [] { return g_game ? g_game->GetScreenFade() : 0; };
+  g_graphicHost.GetRasterState = [] { return g_game ? g_game->GetRasterState() : 0; };
+  g_graphicHost.EnableSaveMenu = EnableSaveMenu;
+  g_graphicHost.EnableLoadMenu = EnableLoadMenu;
+  g_graphicHost.DisableSaveMenu = DisableSaveMenu;
+  g_graphicHost.DisableLoadMenu = DisableLoadMenu;
+  g_graphicHost.GetScreenBits = ScreenBitsOfLayer;
+  g_graphicHost.GetRulePictureRecord = [] { return RuleMaskTable ? RuleMaskTable[0] : nullptr; };
+  g_graphicHost.GetPictureArchive = [] { return GrpArchive; };
+  SetGraphicCommandHost(&g_graphicHost);
+}
 
 int Fail(const char* text) {
   AppMessageBox(text, 0);
@@ -122,7 +168,7 @@ void FreeAlphaRows() {
 
 void SetDisplayModeForStart(HWND window) {
   if (SystemSettings.WindowMode == 0) {
-    standin::vsChangeDisplayMode(800, 600);
+    vsChangeDisplayMode(800, 600);
     PlaceMainWindow(window, GWL_STYLE, kWindowedStyle, WS_POPUP, 0);
     int modes = GetDirectDraw() ? GetDirectDraw()->GetModeCount() : 0;
     for (int i = 0; i < modes; ++i) EnableMenuItem(MainMenu, kItemFirstResolution + UINT(i), MF_GRAYED);
@@ -132,31 +178,51 @@ void SetDisplayModeForStart(HWND window) {
   }
 }
 
+// One of the four screens; the failure seam can refuse it as if the library had.
+VirtualScreen* CreateGameScreen() {
+  if (g_failure && g_failure(kScreenBytes)) return nullptr;
+  return vsCreateScreen(800, 600);
+}
+
 int CreateScreens(HWND window) {
   MainWindowDC = GetDC(window);
-  standin::vsSetDC(MainWindowDC);
-  standin::vsSetBitDepth(32);
-  standin::VirtualScreen** screens[] = {&standin::SceneScreen, &standin::ComposeScreen,
-                                        &standin::SettledScreen, &standin::DisplayScreen};
-  for (standin::VirtualScreen** s : screens) {
-    *s = standin::vsCreateScreen(800, 600);
-    if (!*s) return 0;
+  vsSetDC(MainWindowDC);
+  vsSetBitDepth(32);
+  struct {
+    VirtualScreen** screen;
+    BYTE** bits;
+  } screens[] = {{&SceneScreen, &SceneScreenBits},
+                 {&ComposeScreen, &ComposeScreenBits},
+                 {&SettledScreen, &SettledScreenBits},
+                 {&DisplayScreen, &DisplayScreenBits}};
+  for (auto& s : screens) {
+    *s.screen = CreateGameScreen();
+    if (!*s.screen) return 0;
+    *s.bits = vsGetBits(*s.screen);
   }
-  standin::vsInitHelpers(window, standin::ComposeScreen, standin::DisplayScreen);
-  standin::vsSetCurrentScreen(standin::DisplayScreen);
+  vsInitHelpers(window, ComposeScreen, DisplayScreen);
+  vsSetCurrentScreen(DisplayScreen);
   return 1;
 }
 
 void DeleteScreens() {
-  standin::vsDeleteFont(standin::DisplayScreen);
-  standin::vsResetCurrentScreen();
-  standin::VirtualScreen** screens[] = {&standin::DisplayScreen, &standin::SettledScreen,
-                                        &standin::ComposeScreen, &standin::SceneScreen};
-  for (standin::VirtualScreen** s : screens) {
-    standin::vsDeleteScreen(*s);
-    *s = nullptr;
+  vsDeleteFont(DisplayScreen);
+  vsResetCurrentScreen();
+  struct {
+    VirtualScreen** screen;
+    BYTE** bits;
+  } screens[] = {{&DisplayScreen, &DisplayScreenBits},
+                 {&SettledScreen, &SettledScreenBits},
+                 {&ComposeScreen, &ComposeScreenBits},
+                 {&SceneScreen, &SceneScreenBits}};
+  for (auto& s : screens) {
+    vsDeleteScreen(*s.screen);
+    *s.screen = nullptr;
+    *s.bits = nullptr;
   }
-  standin::vsReleaseDC();
+  // The library gives the window's DC back to its window: it is not released twice.
+  vsReleaseDC();
+  MainWindowDC = nullptr;
 }
 
 }  // namespace
@@ -195,6 +261,7 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   g_window = window;
   g_running = true;
   SetScriptServiceHooks(&kGameServices);
+  InstallGraphicHost();
   // The script engine's lists start empty.
   FreeScriptTables();
 
@@ -210,13 +277,15 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   ScriptHost.pszProgramDir = ProgramDir;
   ScriptHost.pScrArchive = ScrArchive;
   ScriptHost.hMainWindow = window;
+  ScriptHost.pfnSetScenePending = SetScenePendingService;
+  ScriptHost.pfnSetScreenFade = SetScreenFadeService;
 
   standin::InitSoundPlayer(window);
   ScriptMode = 0;
 
   if (!CreateScreens(window)) return Fail(kScreenFailed);
   SetDisplayModeForStart(window);
-  standin::vsClear(standin::DisplayScreen, 0);
+  vsClear(DisplayScreen, 0);
   ShowWindow(window, SW_HIDE);
 
   FileWorkBuffer = static_cast<BYTE*>(AllocGameBlock(kLoadBufferSize));
@@ -253,7 +322,9 @@ void ShutdownGameSystems() {
   if (!g_running) return;
   standin::CloseAviMovie();
   standin::ShutdownSoundPlayer();
-  SaveReadMarks(ProgramDir);
+  // Before the first script was loaded there is no position to mark, and the
+  // read marks are still those of the file.
+  if (RootScriptFrame.m_szFileName[0]) SaveReadMarks(ProgramDir);
   SaveSystemSettings(ProgramDir);
 
   FreeAlphaRows();
@@ -275,12 +346,11 @@ void ShutdownGameSystems() {
   MainMenu = nullptr;
 
   DeleteScreens();
-  if (MainWindowDC) ReleaseDC(g_window, MainWindowDC);
-  MainWindowDC = nullptr;
-  standin::vsChangeDisplayMode(0, 0);
+  vsChangeDisplayMode(0, 0);
 
   ScriptHost = ScriptHostLink();
   SetScriptServiceHooks(nullptr);
+  SetGraphicCommandHost(nullptr);
   GrpArchive = nullptr;
   ScrArchive = nullptr;
   g_game = nullptr;

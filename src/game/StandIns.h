@@ -1,6 +1,6 @@
 // Stand-ins for the parts of the engine that the game object calls and that do
-// not exist yet: event mode, the virtual screens, the sound player, the movie
-// player and the program modes. Each keeps the name its real part will have,
+// not exist yet: event mode, the sound player, the movie player and the
+// program modes. Each keeps the name its real part will have,
 // in namespace standin so that nothing clashes when that part arrives; each
 // does the least that keeps start-up, the main loop and shut-down sound. When
 // a part lands, its callers drop the "standin::" and its entry here goes.
@@ -49,41 +49,6 @@ void SetEventModeLink(const EventModeLink* link);
 // frame one line whenever nothing is pending), save and load allowed.
 void InitEventMode();
 void EventModeFrame();
-
-// ---- Virtual screens ---------------------------------------------------------
-// An 800 x 600 x 32 off-screen picture, pixels from the game systems' heap.
-struct VirtualScreen {
-  int width;
-  int height;
-  BYTE* pixels;  // rows top-down, 4 * width bytes a row
-};
-extern VirtualScreen* SceneScreen;
-extern VirtualScreen* ComposeScreen;
-extern VirtualScreen* SettledScreen;
-extern VirtualScreen* DisplayScreen;
-
-void vsSetDC(HDC dc);
-HDC vsGetDC();
-void vsReleaseDC();
-void vsSetBitDepth(int depth);
-// Null after "VirtualScreen生成エラー" (caption "vsライブラリエラー").
-VirtualScreen* vsCreateScreen(int width, int height);
-void vsDeleteScreen(VirtualScreen* screen);
-void vsInitHelpers(HWND window, VirtualScreen* compose, VirtualScreen* display);
-void vsSetCurrentScreen(VirtualScreen* screen);
-void vsResetCurrentScreen();
-VirtualScreen* vsGetCurrentScreen();
-BYTE* vsGetBits(VirtualScreen* screen);
-// Fills a screen with a colour reference (0x00BBGGRR).
-void vsClear(VirtualScreen* screen, COLORREF colour);
-void vsDeleteFont(VirtualScreen* screen);
-// Width and height non-zero: records the desktop mode on the first switch and
-// switches to that size (virtual modes); 0, 0: the recorded mode comes back
-// (nothing when none was recorded). 0 on success, -1 on failure.
-int vsChangeDisplayMode(int width, int height);
-// Presents the rectangle (sx, sy, w, h) of the current screen at (dx, dy) of
-// the main window.
-void PresentRect(int dx, int dy, int sx, int sy, int w, int h, HDC dc);
 
 // ---- Sound and movie -----------------------------------------------------------
 // The sound player: 1 when sound is available (never, until it exists).

@@ -6,8 +6,9 @@
 // process environment (GameEnvironment.cpp), the game systems
 // (GameSystems.cpp), the main loop (ZelMainLoop.cpp), the key dispatch
 // (ZelKeyDispatch.cpp), window messages (ZelWindowMessages.cpp), menu commands
-// (MenuCommands.cpp), the menu bar and its greying (MenuBar.cpp), shut-down and
-// relaunch (ZelShutdown.cpp) and the fade tables (BlendTables.cpp).
+// (MenuCommands.cpp), shut-down and relaunch (ZelShutdown.cpp), the fade tables
+// (BlendTables.cpp) and the menu bar and its greying (MenuBar.cpp). StandIns.h
+// holds what it calls in parts not built yet.
 #pragma once
 
 #include <memory>
@@ -156,6 +157,28 @@ class CZelBase : public IWinHook {
   void SetLastTickTime(DWORD t) { m_dwLastTick = t; }
   POINT GetCursorPoint() const { return m_ptCursor; }
 
+  // ---- Scene words of the story screen ----------------------------------------
+  // The scene-pending word (a recomposition is due) and the screen-fade word,
+  // set by the interpreter's command lookup.
+  void SetScenePending(int v) { m_nRecomposePending = v; }
+  int GetScenePending() const { return m_nRecomposePending; }
+  void SetScreenFade(int v) { m_nScreenFade = v; }
+  int GetScreenFade() const { return m_nScreenFade; }
+  int GetSceneHeld() const { return m_nSceneHeld; }
+  void SetSceneHeld(int v) { m_nSceneHeld = v; }
+  // Raster wave: state 0 off, 1 starting, 2 running, 3 stopping; its variant.
+  int GetRasterState() const { return m_nRasterState; }
+  void SetRasterState(int v) { m_nRasterState = v; }
+  int GetRasterKind() const { return m_nRasterKind; }
+  void SetRasterKind(int v) { m_nRasterKind = v; }
+  // 1: already-read text is drawn in the read colour.
+  int GetReadColorOption() const { return m_nReadColorOption; }
+  void SetReadColorOption(int v) { m_nReadColorOption = v; }
+  // The button a right click takes at a button wait (-1 none).
+  int GetCancelButton() const { return m_nCancelButton; }
+  void SetCancelButton(int n) { m_nCancelButton = n; }
+  void ResetCancelButton() { m_nCancelButton = -1; }
+
   // ---- Window messages ----------------------------------------------------
   DWORD OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   // The quit confirmation: 0 when the window has been destroyed, 1 when the
@@ -185,9 +208,10 @@ class CZelBase : public IWinHook {
   void Term();
   // Starts the installed executable when the relaunch flag is set.
   virtual void RelaunchInstalled();
-  // Opens a web address on the desktop; 1 when it was handed over, 0 after a
-  // message for anything else (the parameters, folder and show command are not
-  // used: only http and https addresses are opened).
+  // Hands a web address or a document of the game folder to the desktop
+  // (plat::ShellOpen); 1 when it was handed over, 0 after a message for
+  // anything else. The parameters, folder and show command are not used:
+  // programs are never started this way.
   int ShellOpen(const char* file, const char* parameters, const char* directory, int show);
 
  protected:

@@ -1,4 +1,5 @@
-// Termination, the hand-over to the installed copy, and opening web addresses.
+// Termination, the hand-over to the installed copy, and opening documents and
+// web addresses.
 #include <cstdio>
 #include <string>
 
@@ -7,12 +8,16 @@
 #include "game/ZelBase.h"
 #include "graphics/Buffer.h"
 #include "platform/process_spawn.h"
+#include "platform/shell.h"
 
 namespace zel {
 
 namespace {
 const char kRelaunchFailed[] = "インストールされたプログラムを起動できませんでした。\n%s";
-const char kCannotOpen[] = "次のアドレスは開けません。\n%s";
+const char kCannotOpen[] =
+    "「%s」は開けません。\n開けるのは http:// か https:// で始まるアドレスと、"
+    "ゲームフォルダの中にある文書ファイルだけです。";
+const char kOpenerFailed[] = "「%s」を開くプログラムを起動できませんでした。";
 }  // namespace
 
 void CZelBase::Term() {
@@ -38,9 +43,11 @@ void CZelBase::RelaunchInstalled() {
 }
 
 int CZelBase::ShellOpen(const char* file, const char*, const char*, int) {
-  if (IsWebAddress(file) && OpenWebAddress(file)) return 1;
-  char text[512];
-  std::snprintf(text, sizeof text, kCannotOpen, file ? file : "");
+  if (!file) file = "";
+  ShellOpenResult result = plat::ShellOpen(file);
+  if (result == SHELL_OPENED) return 1;
+  char text[768];
+  std::snprintf(text, sizeof text, result == SHELL_REFUSED ? kCannotOpen : kOpenerFailed, file);
   AppMessageBox(text, 0);
   return 0;
 }

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "app/AppBase.h"
+#include "app/KeyManager.h"
 #include "game/GameEnvironment.h"
 #include "game/GameSystems.h"
 #include "game/MenuBar.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
 #include "graphics/Buffer.h"
+#include "platform/display.h"
 #include "platform/file.h"
 #include "platform/handle.h"
 #include "platform/menu.h"
@@ -36,8 +38,6 @@ const char kScreenBufferFailed[] = "各モードのセカンダリサーフェ�
 const char kRegistryRoot[] = "Software\\Halvaro\\";
 // Registry key names are at most 255 characters.
 constexpr size_t kMaxKeyName = 255;
-constexpr int kVersionPlatformWindows = 1;
-constexpr int kVersionPlatformNt = 2;
 
 bool OpensForReading(const char* path) {
   HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -81,11 +81,12 @@ int CZelBase::CdRomDrive(char letter, std::string* drive) {
 }
 
 void CZelBase::CheckOsVersion() {
-  // Linux counts as the NT family.
-  int platform = kVersionPlatformNt;
-  if (platform == kVersionPlatformWindows)
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!GetVersionExA(&version)) return;
+  if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
     m_nNt = 0;
-  else if (platform == kVersionPlatformNt)
+  else if (version.dwPlatformId == VER_PLATFORM_WIN32_NT)
     m_nNt = 1;
 }
 
@@ -100,7 +101,8 @@ int CZelBase::GetIniInt(const char* section, const char* key, int defaultValue) 
 }
 
 int CZelBase::FindFileOnCdRom(char* out, const char* pattern) {
-  // There is no critical-error mode to set around the drive scan here.
+  // There is no critical-error mode to set around the drive scan here: a drive
+  // without a disc never asks the user.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string drive;
     if (!CdRomDrive(letter, &drive)) continue;
@@ -231,7 +233,7 @@ int CZelBase::CreateScreenBuffer() {
 }
 
 void CZelBase::ApplyCursorMoveSetting() {
-  // The key manager's cursor glide takes the option with the input work.
+  if (m_pKeyManager) m_pKeyManager->GetCursorThread()->SetMoveOption(SystemSettings.CursorMove);
   CheckMenuItem(MainMenu, kItemCursorMove, SystemSettings.CursorMove ? MF_CHECKED : MF_UNCHECKED);
 }
 

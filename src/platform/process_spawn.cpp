@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <string>
+#include <vector>
 
-#include "platform/backend.h"
 #include "platform/file.h"
 
 extern char** environ;
@@ -44,16 +44,6 @@ bool IsRegularExecutableUtf8(const std::string& utf8) {
   struct stat st;
   return !utf8.empty() && stat(utf8.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
          access(utf8.c_str(), X_OK) == 0;
-}
-
-struct Opened {
-  std::mutex lock;
-  std::vector<std::string> addresses;
-};
-
-Opened& O() {
-  static Opened* o = new Opened;  // lives for the whole process
-  return *o;
 }
 
 bool Spawn(const char* file, char* const argv[], const char* directory, bool searchPath, int* pid) {
@@ -102,46 +92,6 @@ bool SpawnProgram(LPCSTR path, LPCSTR directory, int* pid) {
   arg0.push_back(0);
   char* argv[] = {arg0.data(), nullptr};
   return Spawn(program.c_str(), argv, folder.c_str(), false, pid);
-}
-
-bool IsWebAddress(LPCSTR address) {
-  if (!address) return false;
-  size_t skip = 0;
-  if (strncasecmp(address, "http://", 7) == 0)
-    skip = 7;
-  else if (strncasecmp(address, "https://", 8) == 0)
-    skip = 8;
-  else
-    return false;
-  if (!address[skip]) return false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(address); *p; ++p)
-    if (*p <= 0x20 || *p == 0x7F) return false;
-  return true;
-}
-
-bool OpenWebAddress(LPCSTR address) {
-  if (!IsWebAddress(address)) return false;
-  if (IsHeadlessBackend()) {
-    std::lock_guard<std::mutex> guard(O().lock);
-    O().addresses.push_back(address);
-    return true;
-  }
-  std::string opener = "xdg-open";
-  std::vector<char> arg0(opener.begin(), opener.end()), arg1(address, address + std::strlen(address));
-  arg0.push_back(0);
-  arg1.push_back(0);
-  char* argv[] = {arg0.data(), arg1.data(), nullptr};
-  return Spawn(opener.c_str(), argv, nullptr, true, nullptr);
-}
-
-std::vector<std::string> OpenedAddresses() {
-  std::lock_guard<std::mutex> guard(O().lock);
-  return O().addresses;
-}
-
-void ClearOpenedAddresses() {
-  std::lock_guard<std::mutex> guard(O().lock);
-  O().addresses.clear();
 }
 
 }  // namespace plat

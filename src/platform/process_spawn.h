@@ -1,12 +1,9 @@
-// Starting other programs and opening web addresses, never through a shell.
+// Starting another program, never through a shell.
 //
 // Paths are game-folder paths as the engine builds them (CP932, '\' or '/'),
 // resolved by the file layer's rules (every component without regard to ASCII
 // letter case).
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -25,17 +22,5 @@ bool IsSamePath(LPCSTR a, LPCSTR b);
 // posix_spawn. Only a regular executable file is started. True when the new
 // process runs; its id goes to *pid when given (the caller may wait for it).
 bool SpawnProgram(LPCSTR path, LPCSTR directory, int* pid = nullptr);
-
-// True for an address the desktop may be asked to open: "http://" or
-// "https://" (the scheme in any letter case) followed by at least one
-// character, with no blanks or control characters.
-bool IsWebAddress(LPCSTR address);
-// Asks the desktop to open a web address: xdg-open with the address as its one
-// argument. The headless backend opens nothing and only records the address.
-// False for anything IsWebAddress refuses, or when the opener cannot start.
-bool OpenWebAddress(LPCSTR address);
-// The addresses the headless backend was asked to open, oldest first (CP932).
-std::vector<std::string> OpenedAddresses();
-void ClearOpenedAddresses();
 
 }  // namespace plat

@@ -35,6 +35,11 @@ namespace gametest {
 using namespace ::plat;
 
 inline void RemoveTree(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    unlink(path.c_str());
+    return;
+  }
   if (DIR* d = opendir(path.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string name = e->d_name;

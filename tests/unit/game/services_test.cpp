@@ -1,4 +1,4 @@
-// The fade tables, starting programs and opening addresses, and the first
+// The fade tables, starting programs and opening documents, and the first
 // script running through the main loop.
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,6 +7,7 @@
 #include "game_fixture.h"
 #include "platform/process_spawn.h"
 #include "platform/resource.h"
+#include "platform/shell.h"
 #include "script/ScriptNode.h"
 #include "script/ScriptState.h"
 
@@ -125,41 +126,43 @@ TEST_F(GameTest, SamePathComparesCanonicalFiles) {
     EXPECT_EQ(plat::IsSamePath(c.a.c_str(), c.b.c_str()), c.same) << c.a << " " << c.b;
 }
 
-TEST_F(GameTest, ShellOpenTakesOnlyWebAddresses) {
-  plat::ClearOpenedAddresses();
+TEST_F(GameTest, ShellOpenTakesAddressesAndDocumentsNeverPrograms) {
+  plat::ClearHeadlessShellLog();
+  ASSERT_TRUE(gametest::WriteFile(Path("readme.txt"), "text"));
+  ASSERT_TRUE(gametest::WriteFile(Path("run.sh"), "#!/bin/sh\n", 0755));
   struct Case {
-    const char* address;
-    bool opened;
+    const char* target;
+    const char* record;  // null: refused
   };
   const Case cases[] = {
-      {"https://example.com/page", true},
-      {"http://example.com", true},
-      {"HTTPS://EXAMPLE.COM", true},
-      {"https://", false},
-      {"https://example.com/a b", false},
-      {"https://example.com/\n", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"ftp://example.com", false},
-      {"game.exe", false},
-      {"/bin/sh", false},
-      {"", false},
+      {"https://example.com/page", "https://example.com/page"},
+      {"http://example.com", "http://example.com"},
+      {"readme.txt", "readme.txt"},
+      {"https://example.com/a b", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"run.sh", nullptr},
+      {"/bin/sh", nullptr},
+      {"", nullptr},
   };
   TestGame game;
   std::vector<std::string> opened;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.address);
+    SCOPED_TRACE(c.target);
     plat::ClearHeadlessBoxLog();
-    EXPECT_EQ(game.ShellOpen(c.address, nullptr, nullptr, 1), c.opened ? 1 : 0);
-    if (c.opened) {
-      opened.push_back(c.address);
+    EXPECT_EQ(game.ShellOpen(c.target, nullptr, nullptr, 1), c.record ? 1 : 0);
+    if (c.record) {
+      opened.push_back(c.record);
       EXPECT_TRUE(Boxes().empty());
     } else {
-      EXPECT_EQ(Boxes(), std::vector<std::string>{U8(u8"ZEL|次のアドレスは開けません。\n") + c.address});
+      EXPECT_EQ(Boxes(), std::vector<std::string>{
+                             U8(u8"ZEL|「") + c.target +
+                             U8(u8"」は開けません。\n開けるのは http:// か https:// で始まるアドレスと、"
+                                u8"ゲームフォルダの中にある文書ファイルだけです。")});
     }
   }
-  EXPECT_EQ(plat::OpenedAddresses(), opened);
-  EXPECT_FALSE(game.ShellOpen(nullptr, nullptr, nullptr, 1));
+  EXPECT_EQ(plat::HeadlessShellLog(), opened);
+  EXPECT_EQ(game.ShellOpen(nullptr, nullptr, nullptr, 1), 0);
 }
 
 TEST_F(GameTest, RelaunchStartsOnlyWhenFlagged) {

@@ -12,10 +12,12 @@
 #include "game_fixture.h"
 #include "graphics/Buffer.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/instance.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
 #include "savedata/SystemSettings.h"
+#include "scene/GraphicCommandHost.h"
 #include "script/ScriptNode.h"
 #include "script/ScriptState.h"
 
@@ -95,11 +97,25 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(zel::RuleMaskTable[0]->dwPixelBytes, 480000u);
   EXPECT_NE(zel::RuleMaskTable[0]->pPalette, nullptr);
   EXPECT_EQ(static_cast<void*>(zel::RuleMaskTable[1]), zel::ImageTableEnd());
-  ASSERT_NE(zel::standin::DisplayScreen, nullptr);
-  EXPECT_EQ(zel::standin::vsGetCurrentScreen(), zel::standin::DisplayScreen);
+  ASSERT_NE(zel::DisplayScreen, nullptr);
+  EXPECT_EQ(zel::DisplayScreenBits, zel::vsGetBits(zel::DisplayScreen));
+  EXPECT_NE(zel::SceneScreenBits, nullptr);
+  EXPECT_EQ(zel::vsGetCurrentScreen(), zel::DisplayScreen);
   ASSERT_NE(game->GetScreenBuffer(), nullptr);
   EXPECT_EQ(game->GetScreenBuffer()->GetWidth(), 800);
   EXPECT_EQ(game->GetScreenBuffer()->GetHeight(), 600);
+
+  // The graphic commands reach the game's words, screens and rule picture.
+  const zel::GraphicCommandHost& host = zel::GraphicHost();
+  EXPECT_EQ(host.pFramePhase, &zel::FramePhase);
+  EXPECT_EQ(host.GetScreenBits(zel::LAYER_DISPLAY), zel::DisplayScreenBits);
+  EXPECT_EQ(host.GetScreenBits(zel::LAYER_SETTLED), zel::SettledScreenBits);
+  EXPECT_EQ(host.GetRulePictureRecord(), zel::RuleMaskTable[0]);
+  EXPECT_EQ(host.GetPictureArchive(), zel::GrpArchive);
+  game->SetScenePending(1);
+  EXPECT_EQ(host.GetScenePending(), 1);
+  host.SetScenePending(0);
+  EXPECT_EQ(game->GetScenePending(), 0);
 
   // The script names, the first script, the first frame procedure.
   EXPECT_EQ(Names(zel::ScriptVarList), (std::vector<std::string>{"reg", "dbg", "bgm"}));
@@ -132,6 +148,9 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(plat::GetMenuState(zel::MainMenu, zel::kItemFullScreen, plat::MF_BYCOMMAND) & plat::MF_CHECKED,
             0u);
   EXPECT_TRUE(plat::IsWindowVisible(zel::GetMainHwnd()));
+  // The cursor glide takes the cursor-movement setting; item 115 shows it.
+  EXPECT_EQ(app.keys->GetCursorThread()->GetMoveOption(), 1);
+  EXPECT_NE(plat::GetMenuState(zel::MainMenu, 115, plat::MF_BYCOMMAND) & plat::MF_CHECKED, 0u);
 
   // The close box asks, the default answer quits; the loop ends and terminates.
   plat::headless::SetTimeline(CloseAt, nullptr, plat::headless::Now() + 200);
@@ -146,9 +165,12 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(zel::ScriptVarList, nullptr);
   EXPECT_EQ(zel::ScriptTextBuffer, nullptr);
   EXPECT_EQ(zel::MainMenu, nullptr);
-  EXPECT_EQ(zel::standin::DisplayScreen, nullptr);
+  EXPECT_EQ(zel::DisplayScreen, nullptr);
+  EXPECT_EQ(zel::DisplayScreenBits, nullptr);
+  EXPECT_EQ(zel::MainWindowDC, nullptr);
   EXPECT_EQ(zel::GetImageLoaderEnv().pLoadBuffer, nullptr);
   EXPECT_EQ(game->GetScreenBuffer(), nullptr);
+  EXPECT_NE(zel::GraphicHost().pFramePhase, &zel::FramePhase);
   // A second termination finds nothing to do.
   game->Term();
   app.Exit();
@@ -189,13 +211,50 @@ TEST_F(StartupTest, CancellingTheQuitKeepsTheGameRunning) {
   app.Exit();
 }
 
-TEST_F(StartupTest, FullScreenStart) {
+void WriteSettings(const std::string& path, int windowMode, int width, int height) {
   zel::SystemSettingsWords s;
   zel::SetDefaultSystemSettings(&s, {1024, 768, 20});
-  s.WindowMode = 0;
-  mkdir(Path("save").c_str(), 0755);
+  s.WindowMode = windowMode;
+  s.WindowedWidth = width;
+  s.WindowedHeight = height;
   std::vector<BYTE> bytes = zel::EncodeSystemSettings(s);
-  ASSERT_TRUE(gametest::WriteFile(Path("save/system.dat"), std::string(bytes.begin(), bytes.end())));
+  ASSERT_TRUE(gametest::WriteFile(path, std::string(bytes.begin(), bytes.end())));
+}
+
+TEST_F(StartupTest, WindowedStartSelectsTheSavedListedMode) {
+  struct Case {
+    const char* what;
+    int width, height;
+    int desktopWidth, desktopHeight;
+    int checkedItem;  // 0: none
+  };
+  const Case cases[] = {
+      {"listed 800 x 600", 800, 600, 800, 600, 301},
+      {"the desktop's own size", 1024, 768, 1024, 768, 302},
+      {"not listed", 1000, 700, 1024, 768, 302},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    mkdir(Path("save").c_str(), 0755);
+    WriteSettings(Path("save/system.dat"), 1, c.width, c.height);
+    TestApp app;
+    ASSERT_EQ(Start(&app), 1);
+    plat::DisplayMode m = plat::GetDesktopMode();
+    EXPECT_EQ(m.width, c.desktopWidth);
+    EXPECT_EQ(m.height, c.desktopHeight);
+    for (UINT id : {301u, 302u})
+      EXPECT_EQ((plat::GetMenuState(zel::MainMenu, id, plat::MF_BYCOMMAND) & plat::MF_CHECKED) != 0,
+                id == UINT(c.checkedItem))
+          << id;
+    EXPECT_EQ(plat::GetMenu(zel::GetMainHwnd()), zel::MainMenu);
+    app.Exit();
+  }
+}
+
+TEST_F(StartupTest, FullScreenStart) {
+  mkdir(Path("save").c_str(), 0755);
+  WriteSettings(Path("save/system.dat"), 0, 1024, 768);
   TestApp app;
   ASSERT_EQ(Start(&app), 1);
   HWND window = zel::GetMainHwnd();
@@ -206,6 +265,9 @@ TEST_F(StartupTest, FullScreenStart) {
   plat::DisplayMode m = plat::GetDesktopMode();
   EXPECT_EQ(m.width, 800);
   EXPECT_EQ(m.height, 600);
+  // The resolution items are greyed.
+  for (UINT id : {301u, 302u})
+    EXPECT_NE(plat::GetMenuState(zel::MainMenu, id, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u) << id;
   plat::headless::SetTimeline(CloseAt, nullptr, plat::headless::Now() + 100);
   app.Run();
   // Quitting restores the desktop.
@@ -231,7 +293,6 @@ bool FailBlockOfSize(size_t bytes) { return bytes == g_failSize; }
 TEST_F(StartupTest, EachStartupFailureEndsInOrder) {
   const std::string kMemory = U8(u8"ZEL|作業用メモリの確保に失敗しました。");
   const std::string kScreen = U8(u8"ZEL|仮想スクリーンの生成に失敗しました。");
-  const std::string kVs = U8(u8"vsライブラリエラー|VirtualScreen生成エラー");
   const std::string kBuffer = U8(u8"ZEL|各モードのセカンダリサーフェース生成に失敗しました");
   struct Case {
     const char* what;
@@ -240,7 +301,7 @@ TEST_F(StartupTest, EachStartupFailureEndsInOrder) {
     std::vector<std::string> boxes;
   };
   const Case cases[] = {
-      {"a screen", 800 * 600 * 4, 0, {kVs, kScreen}},
+      {"a screen", 800 * 600 * 4, 0, {kScreen}},
       {"the whole-file work buffer", zel::kLoadBufferSize, 0, {kMemory}},
       {"the packed buffer", zel::kPackedBufferSize, 0, {kMemory}},
       {"the rule mask", 800 * 600, 0, {kMemory}},
@@ -263,11 +324,14 @@ TEST_F(StartupTest, EachStartupFailureEndsInOrder) {
     EXPECT_FALSE(zel::GameSystemsRunning());
     EXPECT_EQ(zel::FileWorkBuffer, nullptr);
     EXPECT_EQ(zel::AlphaTable, nullptr);
-    EXPECT_EQ(zel::standin::SceneScreen, nullptr);
-    EXPECT_EQ(zel::standin::DisplayScreen, nullptr);
+    EXPECT_EQ(zel::SceneScreen, nullptr);
+    EXPECT_EQ(zel::DisplayScreen, nullptr);
     EXPECT_EQ(app.game->GetScreenBuffer(), nullptr);
     app.Exit();
     zel::SetGameBlockFailure(nullptr);
+    // The settings were saved; no read mark without a script position.
+    EXPECT_EQ(gametest::ReadFile(Path("save/system.dat")).size(), zel::SYSTEM_DAT_BYTES);
+    EXPECT_EQ(gametest::ReadFile(Path("save/readal.dat")).find(",,"), std::string::npos);
   }
   // After all that the program starts normally.
   Fresh();

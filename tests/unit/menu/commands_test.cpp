@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/AntiFont.h"
+#include "graphics/VirtualScreen.h"
 #include "menu/menu_fixture.h"
 #include "platform/headless/control.h"
 
@@ -119,6 +120,9 @@ TEST_F(CommandsTest, FontFaceBecomesTheDisplayFont) {
   EXPECT_STREQ(zel::SystemSettings.FontFace, zel::GetFontFace(next));
   EXPECT_TRUE(Checked(zel::kItemFirstFontFace + UINT(next)));
   EXPECT_FALSE(Checked(zel::kItemFirstFontFace + UINT(old)));
+  ASSERT_NE(zel::DisplayScreen, nullptr);
+  EXPECT_STREQ(zel::DisplayScreen->logFont.lfFaceName, zel::GetFontFace(next));
+  EXPECT_EQ(zel::DisplayScreen->logFont.lfHeight, zel::SystemSettings.FontSize);
   EXPECT_EQ(zel::SystemSettings.TextFontSize, zel::vsGetFontCellWidth());
   EXPECT_EQ(TheSpy().calls, (Calls{"RelayoutWindowText"}));
 

@@ -201,13 +201,9 @@ TEST_F(WindowMessagesTest, SoundEndAndTheActivatingClick) {
 }
 
 TEST_F(WindowMessagesTest, PaintPresentsTheDisplayScreenUnlessAModeRuns) {
-  zel::vsSetDC(GetDC(Window()));
-  zel::vsSetBitDepth(32);
-  zel::VirtualScreen* screen = zel::vsCreateScreen(800, 600);
+  zel::VirtualScreen* screen = zel::DisplayScreen;
   ASSERT_NE(screen, nullptr);
-  zel::VirtualScreen* saved = zel::DisplayScreen;
-  zel::DisplayScreen = screen;
-  zel::vsSetCurrentScreen(screen);
+  ASSERT_EQ(zel::vsGetCurrentScreen(), screen);
   std::vector<uint32_t> front(800 * 600);
 
   zel::vsClear(screen, RGB(0x12, 0x34, 0x56));
@@ -216,17 +212,13 @@ TEST_F(WindowMessagesTest, PaintPresentsTheDisplayScreenUnlessAModeRuns) {
   EXPECT_EQ(front[0], 0x123456u);
   EXPECT_EQ(front[800 * 600 - 1], 0x123456u);
 
+  // A program mode paints itself.
   Game()->EnableMenus(0);
   zel::vsClear(screen, RGB(0xAB, 0, 0));
   SendMessageA(Window(), WM_PAINT, 0, 0);
   ReadFrontBuffer(front.data());
   EXPECT_EQ(front[400 * 800 + 400], 0x123456u);
   Game()->EnableMenus(1);
-
-  zel::vsResetCurrentScreen();
-  zel::DisplayScreen = saved;
-  zel::vsDeleteScreen(screen);
-  zel::vsReleaseDC();
 }
 
 }  // namespace
