@@ -206,11 +206,11 @@ void OnMenuFullScreen(HWND window, int save) {
 int ChangeDisplayMode(HWND window, int index) {
   CDirectDraw* modes = GetDirectDraw();
   if (!modes) return 0;
+  int modeWidth = 0, modeHeight = 0;
+  if (!modes->GetModeSize(index, &modeWidth, &modeHeight)) return 0;
   int width, height;
   DesktopSize(&width, &height);
   if (modes->FindMode(width, height) == index) return 1;
-  int modeWidth = 0, modeHeight = 0;
-  if (!modes->GetModeSize(index, &modeWidth, &modeHeight)) return 0;
   if (vsChangeDisplayMode(modeWidth, modeHeight) != 0) return 0;
   RecenterMainWindow(window);
   for (int i = 0; i < modes->GetModeCount(); ++i) SetMenuCheck(kItemFirstResolution + UINT(i), i == index);

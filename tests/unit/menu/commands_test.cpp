@@ -61,6 +61,10 @@ TEST_F(CommandsTest, SwitchesAndChoicesFollowTheirSettings) {
     EXPECT_EQ(*r.setting, r.after);
     for (UINT id : r.checked) EXPECT_TRUE(Checked(id)) << id;
     for (UINT id : r.unchecked) EXPECT_FALSE(Checked(id)) << id;
+    // The cursor glide takes the option at once.
+    if (r.id == 115) {
+      EXPECT_EQ(app_test_->keys->GetCursorThread()->GetMoveOption(), r.after);
+    }
   }
   EXPECT_TRUE(TheSpy().calls.empty());
 }

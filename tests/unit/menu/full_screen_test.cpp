@@ -166,6 +166,10 @@ TEST_F(FullScreenTest, ResolutionItems) {
   EXPECT_EQ(zel::ChangeDisplayMode(Window(), large), 1);
   EXPECT_EQ(zel::SystemSettings.WindowedWidth, 1);
   zel::SystemSettings.WindowedWidth = 1024;
+  // Indexes outside the list.
+  EXPECT_EQ(zel::ChangeDisplayMode(Window(), -1), 0);
+  EXPECT_EQ(zel::ChangeDisplayMode(Window(), modes->GetModeCount()), 0);
+  EXPECT_EQ(zel::SelectDisplayModeBySize(Window(), 1000, 700), 0);
 
   // Another listed mode: the desktop, the size to keep, the marks, the window.
   Command(smallItem);
