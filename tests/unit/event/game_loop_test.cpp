@@ -2,8 +2,8 @@
 // script, the frame step runs event mode's frame procedure, tick and
 // typewriter, and the key dispatch hands it the click and Ctrl.
 #include "game/StandIns.h"
-#include "platform/resource.h"
 #include "game/game_fixture.h"
+#include "platform/resource.h"
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
@@ -71,13 +71,20 @@ uint64_t Step(void* ctx, uint64_t now) {
   return t->start + t->at[t->next];
 }
 
+// The application with the game's own key manager, which reads the keyboard.
+class RealKeysApp : public TestApp {
+ protected:
+  zel::CKeyManager* NewKeyManager() override { return CAppBase::NewKeyManager(); }
+};
+
 class GameLoop : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     WriteSetupIni("[Reg]\r\nSubKey=Velmori\r\n");
-    app_under_test_ = new TestApp;
+    app_under_test_ = UsesRealKeys() ? new RealKeysApp : new TestApp;
   }
+  virtual bool UsesRealKeys() const { return false; }
   void TearDown() override {
     // The game's shut-down leaves the display tables and the page buffer to the
     // heap it destroys.
@@ -155,6 +162,28 @@ TEST_F(GameLoop, CtrlHeldSkipsPagesAndTheReleaseEndsTheSkip) {
   EXPECT_EQ(t.seen[2].page, reinterpret_cast<const char*>(u8"え\\n"));
   // The release ends the skip.
   EXPECT_EQ(t.seen[3].skip, zel::SKIP_NORMAL);
+}
+
+class GameLoopKeys : public GameLoop {
+ protected:
+  bool UsesRealKeys() const override { return true; }
+};
+
+// A Ctrl that the window loses while it is held (the focus goes elsewhere) is
+// released by the input layer, and the skip ends with it.
+TEST_F(GameLoopKeys, CtrlHeldWhenTheWindowLosesTheFocusEndsTheSkip) {
+  std::vector<std::string> lines = kWindowSetUp;
+  lines.insert(lines.end(), {"あ", "", "wait(100000)", "い"});
+  Timeline t;
+  t.at = {1000, 1001, 1200, 1201, 1400};
+  t.actions = {nullptr, [](TestApp*) { plat::headless::KeyDown("Control_L"); }, nullptr,
+               [](TestApp*) { plat::headless::SetActive(false); }, nullptr};
+  Run(lines, &t);
+  ASSERT_EQ(t.seen.size(), 5u);
+  EXPECT_EQ(t.seen[0].pending, zel::PND_FPROMPT);
+  EXPECT_EQ(t.seen[2].skip, zel::SKIP_CTRL);
+  EXPECT_EQ(t.seen[4].skip, zel::SKIP_NORMAL);
+  plat::headless::SetActive(true);
 }
 
 }  // namespace
