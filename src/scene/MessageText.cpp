@@ -11,10 +11,6 @@ namespace zel {
 
 char* MessageTextBuffer = nullptr;
 char NamePlateBuffer[kNamePlateSize] = {};
-// The system commands' words file (SceneWords.cpp) defines these two as well
-// until the message code takes them over; either definition serves.
-__attribute__((weak)) COLORREF TextColor = 0;
-__attribute__((weak)) uint32_t ShadowWord = 0;
 int32_t BracketDepth = 0;
 int32_t ContinueFlag = 0;
 uint32_t LastCharTime = 0;

@@ -19,7 +19,8 @@ extern char* MessageTextBuffer;
 // The speaker name of the current message.
 extern char NamePlateBuffer[kNamePlateSize];
 // Message text colour (COLORREF) and shadow word (bits 24-31 the offset in
-// pixels, 0 none; bits 0-23 the shadow colour), both set by fnt.
+// pixels, 0 none; bits 0-23 the shadow colour), both set by fnt; defined with
+// the words the script commands set (scene/SceneWords.cpp).
 extern COLORREF TextColor;
 extern uint32_t ShadowWord;
 // Opening brackets typed minus closing ones.

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "app/AppBase.h"
+#include "game/GameSystems.h"
+#include "game/ZelBase.h"
 #include "graphics/Buffer.h"
 #include "graphics/VirtualScreen.h"
 #include "platform/message.h"
+#include "platform/window.h"
 #include "scene/DisplayTables.h"
 
 namespace zel {
@@ -14,32 +17,76 @@ namespace {
 
 SceneLinkDefaults g_words;
 
-CArc* DefGetGrpArchive() { return nullptr; }
-int DefGetReadColorOption() { return g_words.readColorOption; }
-int DefIsKeyDown(DWORD bit) { return (DWORD(g_words.keysDown) & bit) ? 1 : 0; }
-DWORD DefGetLastTickTime() { return g_words.lastTickTime; }
-int DefIsFrameAborted() { return 0; }
+// While the game systems run, the game object answers; otherwise (tests, and
+// before start-up) the words above do.
+CZelBase* Game() { return GameSystemsOwner(); }
+
+CArc* DefGetGrpArchive() { return GrpArchive; }
+int DefGetReadColorOption() { return Game() ? Game()->GetReadColorOption() : g_words.readColorOption; }
+int DefIsKeyDown(DWORD bit) {
+  if (Game()) return Game()->IsKeyDown(bit) ? 1 : 0;
+  return (DWORD(g_words.keysDown) & bit) ? 1 : 0;
+}
+DWORD DefGetLastTickTime() { return Game() ? Game()->GetLastTickTime() : g_words.lastTickTime; }
+int DefIsFrameAborted() { return Game() ? Game()->IsFrameAborted() : 0; }
 int DefPumpMessage() { return GetApp()->PumpMessage() ? 1 : 0; }
 int DefGetRecomposePending() { return g_words.recomposePending; }
 void DefSetRecomposePending(int v) { g_words.recomposePending = v; }
-void DefEnableSaveMenu() { g_words.saveAllowed = 1; }
-void DefDisableSaveMenu() { g_words.saveAllowed = 0; }
-void DefEnableLoadMenu() { g_words.loadAllowed = 1; }
-void DefDisableLoadMenu() { g_words.loadAllowed = 0; }
-int DefGetRasterState() { return g_words.rasterState; }
-// Without the wave kernels the scene is shown still.
-void DefRunRasterWave(int) {
+void DefEnableSaveMenu() {
+  if (Game()) EnableSaveMenu();
+  g_words.saveAllowed = 1;
+}
+void DefDisableSaveMenu() {
+  if (Game()) DisableSaveMenu();
+  g_words.saveAllowed = 0;
+}
+void DefEnableLoadMenu() {
+  if (Game()) EnableLoadMenu();
+  g_words.loadAllowed = 1;
+}
+void DefDisableLoadMenu() {
+  if (Game()) DisableLoadMenu();
+  g_words.loadAllowed = 0;
+}
+int DefGetRasterState() { return Game() ? Game()->GetRasterState() : g_words.rasterState; }
+// The raster wave from SceneScreen into the buffer on ComposeScreen: the row
+// wave for kind 0, the band wave for kind 1, its mode from the raster state.
+void DefRunRasterWave(int advance) {
   BYTE* scene = vsGetBits(SceneScreen);
-  BYTE* compose = vsGetBits(ComposeScreen);
-  if (scene && compose) std::memcpy(compose, scene, size_t(800) * 600 * 4);
+  CBuffer* compose = vsGetComposeBuffer();
+  if (!scene || !compose || !compose->GetBits()) return;
+  CZelBase* game = Game();
+  const int state = game ? game->GetRasterState() : g_words.rasterState;
+  if (state == 0) {
+    std::memcpy(compose->GetBits(), scene, size_t(800) * 600 * 4);
+    return;
+  }
+  CBuffer source;
+  source.Attach(800, -600, 32, scene);
+  const int mode = state == 1 ? 0 : state == 3 ? 2 : 1;
+  const int done = (game && game->GetRasterKind() == 1) ? compose->RasterWaveV(source, mode, advance)
+                                                         : compose->RasterWaveH(source, mode, advance);
+  int next = state == 1 ? 2 : state;
+  if (done) next = 0;
+  if (game)
+    game->SetRasterState(next);
+  else
+    g_words.rasterState = next;
 }
 int DefIsOverlayEffectActive() { return 0; }
 void DefDrawOverlays(CBuffer*, int) {}
 void DefGetMouseXY(int* x, int* y) {
+  if (Game()) {
+    LONG lx = 0, ly = 0;
+    GetApp()->GetMouseXY(&lx, &ly);
+    *x = int(lx);
+    *y = int(ly);
+    return;
+  }
   *x = g_words.mouseX;
   *y = g_words.mouseY;
 }
-int DefIsGameWindowActive() { return 1; }
+int DefIsGameWindowActive() { return Game() ? (plat::GetActiveWindow() == GetApp()->GetMainHwnd() ? 1 : 0) : 1; }
 void DefPostMainWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   plat::PostMessageA(GetApp()->GetMainHwnd(), message, wparam, lparam);
 }
