@@ -5,6 +5,7 @@
 #include "game/game_fixture.h"
 #include "platform/resource.h"
 #include "scene/DisplayTables.h"
+#include "scene/EventInputScreen.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandHost.h"
@@ -20,14 +21,6 @@ using plat::DWORD;
 
 constexpr DWORD kEnter = 1, kCtrl = 128;
 
-// Ctrl starts skipping as the message-screen keys start it.
-void OnKeyAction(DWORD bit) {
-  if (bit != kCtrl || zel::SkipMode == zel::SKIP_FORBIDDEN) return;
-  zel::ChangeSkipMode(zel::SKIP_CTRL);
-  zel::UncheckSkipToChoiceMenu();
-  zel::CancelPendingWait();
-}
-
 zel::standin::EventModeLink MakeLink() {
   zel::standin::EventModeLink link = zel::standin::EventMode();
   link.InitEventMode = zel::InitEventMode;
@@ -36,7 +29,7 @@ zel::standin::EventModeLink MakeLink() {
   link.OnEventClick = zel::OnEventClick;
   link.AdvanceEvent = zel::AdvanceEvent;
   link.OnEventCancel = zel::OnEventCancel;
-  link.OnEventKeyAction = OnKeyAction;
+  link.OnEventKeyAction = zel::OnEventKeyAction;
   link.OnEventKeyRelease = zel::OnEventKeyRelease;
   return link;
 }
@@ -105,6 +98,7 @@ class GameLoop : public GameTest {
     link_ = MakeLink();
     zel::standin::SetEventModeLink(&link_);
     zel::InstallSceneTextHooks();
+    zel::InstallEventInputHooks();
     host_ = zel::GraphicHost();
     zel::FillEventModeGraphicHost(&host_);
     zel::SetGraphicCommandHost(&host_);
