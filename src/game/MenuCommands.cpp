@@ -78,8 +78,6 @@ void SetWindowsFilter(int level, int showHidden) {
   }
 }
 
-void SceneWindowsShown(int hide) { RedrawSceneWindows(hide); }
-
 // The page again in the new font: the stored page, and while a line is being
 // typed the part of it typed so far.
 void RelayoutText() {
@@ -127,7 +125,7 @@ const MenuCommandLinks kDefaultLinks = {
     WindowShown,           // AnyWindowShown
     SetWindowsFilter,      // SetWindowsFilterLevel
     RunMessageTypewriter,  // RunMessageTypewriter
-    SceneWindowsShown,     // RedrawSceneWindows
+    RedrawSceneWindows,    // RedrawSceneWindows
     RedrawWindowText,      // RedrawWindowText
     RelayoutText,          // RelayoutWindowText
     ResetPageText,         // ResetMessageText
