@@ -11,7 +11,6 @@
 #include "scene/DisplayTables.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandHost.h"
-#include "scene/GraphicCommandProcessor.h"
 #include "scene/GraphicCommandQueue.h"
 #include "scene/MessageText.h"
 #include "scene/MessageWindow.h"
@@ -68,17 +67,17 @@ bool RunPacedPageClear() {
 // Every sprite hidden at the origin with one strip frame, every button reset
 // without name or label, every gauge not shown.
 void ResetDisplayObjects() {
-  for (int i = 0; CImageRecord* s = GetSpriteRecord(i); ++i) {
-    s->szName[0] = 0;
-    s->cStripFrames = 0;
-    s->sX = s->sY = 0;
+  for (CImageRecord** s = SpriteTable; s && !IsTableEnd(*s); ++s) {
+    (*s)->szName[0] = 0;
+    (*s)->cStripFrames = 0;
+    (*s)->sX = (*s)->sY = 0;
   }
-  for (int i = 0; CButtonRecord* b = GetButtonRecord(i); ++i) {
-    b->image.szName[0] = 0;
-    b->image.bState = 3;
-    b->szLabel[0] = 0;
+  for (CButtonRecord** b = ButtonTable; b && !IsTableEnd(*b); ++b) {
+    (*b)->image.szName[0] = 0;
+    (*b)->image.bState = 3;
+    (*b)->szLabel[0] = 0;
   }
-  for (int i = 0; CGaugeRecord* g = GetGaugeRecord(i); ++i) g->cShown = 0;
+  for (CGaugeRecord** g = GaugeTable; g && !IsTableEnd(*g); ++g) (*g)->cShown = 0;
 }
 
 }  // namespace
@@ -133,9 +132,9 @@ int32_t StateAfterClickWait() {
 void InitEventMode() {
   DebugLog("Init Event mode.");
   ClearGraphicCommands();
-  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {
-    ResetWindowCursor(w);
-    w->cVisible = 2;
+  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w) {
+    ResetWindowCursor(*w);
+    (*w)->cVisible = 2;
   }
   ChangeSkipMode(SKIP_NORMAL);
   EventModeReady = 1;
