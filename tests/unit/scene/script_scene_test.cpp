@@ -26,7 +26,6 @@ class ScriptSceneTest : public SceneTest {
     SetGraphicCommandHost(nullptr);
     InstallScenePresentation();
     present = ScenePresent();
-    FillEventModePresentHooks(&present);
     SetScenePresentHooks(&present);
     host = GraphicHost();
     FillEventModeGraphicHost(&host);
