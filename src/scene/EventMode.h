@@ -106,10 +106,11 @@ void PumpWaitSteps(int n);
 // --- Shared rules ---
 // SkipMode 4 or 8.
 bool IsSkipping();
-// SkipMode := mode; leaving mode 8 removes the check mark of item 106.
-void ChangeSkipMode(int32_t mode);
 // The check mark of item 106 is removed.
 void UncheckSkipToChoiceMenu();
+// SkipMode := mode; leaving mode 8 removes the check mark of item 106 through
+// uncheck (callers that reach the menu through their own hooks pass theirs).
+void ChangeSkipMode(int32_t mode, void (*uncheck)() = UncheckSkipToChoiceMenu);
 // The end of a window clear (graphic codes 1 and 2, and the page clear while
 // skipping): the wait that queued it, PND_TYPING or PND_FPROMPT, ends
 // (PendingState := PND_NONE, FramePhase := 0); any other state was set by a
