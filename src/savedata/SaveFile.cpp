@@ -65,6 +65,21 @@ SaveReadResult ReadSaveFile(const char* path, size_t maxBytes, std::vector<BYTE>
   return SAVE_READ_OK;
 }
 
+int LoadWholeSaveFile(const char* path, size_t maxBytes, bool (*take)(const BYTE* data, size_t size),
+                      const void* fresh, size_t freshSize) {
+  std::vector<BYTE> bytes;
+  DWORD fileSize = 0;
+  switch (ReadSaveFile(path, maxBytes, &bytes, &fileSize)) {
+    case SAVE_READ_OK:
+      return fileSize <= maxBytes && take(bytes.data(), bytes.size()) ? 1 : 0;
+    case SAVE_READ_MISSING:
+      return WriteSaveFile(path, fresh, freshSize);
+    case SAVE_READ_FAILED:
+      break;
+  }
+  return 0;
+}
+
 bool SaveFileExists(const char* path) {
   DWORD attributes = plat::GetFileAttributesA(path);
   return attributes != plat::INVALID_FILE_ATTRIBUTES && !(attributes & plat::FILE_ATTRIBUTE_DIRECTORY);
