@@ -343,10 +343,7 @@ int CZelBase::ReturnToTitle(HWND window) {
 
   // The title script replaces the macros, so macro calls still running end first.
   EndAllMacroFrames();
-  LoadScriptFile("TITLE", "START");
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "TITLE");
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
-  CurrentLocalLabel[0] = 0;
+  StartScriptFile("TITLE", "START");
 
   SaveReadMarks(ProgramDir);
   PopNodesTo(&ScriptCallStack, "top");

@@ -182,10 +182,7 @@ void CmdBacktitle() {
   ClearBacklogAndPage();
   // The title script replaces the macros, so macro calls still running end first.
   EndAllMacroFrames();
-  LoadScriptFile("TITLE", "START");
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "TITLE");
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
-  CurrentLocalLabel[0] = 0;
+  StartScriptFile("TITLE", "START");
   SaveReadMarks(ScriptHost.pszProgramDir);
   PopNodesTo(&ScriptCallStack, "top");
   sys.SetMainWindowText(TitleText);
