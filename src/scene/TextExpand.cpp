@@ -85,11 +85,6 @@ void ReadSpeakerName(const char** cursor, CScriptNode** frameVars, bool keep, Ex
 
 }  // namespace
 
-int IsMessageLine(const char* text) {
-  unsigned char c = static_cast<unsigned char>(text[0]);
-  return c == '\\' || c == '@' || c == '[' || IsSjisLeadByte(c);
-}
-
 void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool pageBreak, char* out,
                        size_t capacity, char* namePlate, MessageExpandResult* result,
                        const MessageExpandHooks* hooks) {

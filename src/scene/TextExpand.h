@@ -60,7 +60,4 @@ void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool
 // (first byte not '\', '@', '[' or a lead byte) writes only the zero byte.
 void ExpandMessageLine(const char* lineText);
 
-// 1 when a script line is a message line.
-int IsMessageLine(const char* text);
-
 }  // namespace zel
