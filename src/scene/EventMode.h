@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/common.h"
+#include "game/MenuBar.h"              // kItemSkipToChoice
 #include "script/ScenePresentHooks.h"  // PND_NONE, PND_SLCT, PND_TYPING
 
 namespace zel {
@@ -35,7 +36,7 @@ constexpr int32_t SKIP_CTRL = 4;       // skipping while Ctrl is held
 constexpr int32_t SKIP_TO_CHOICE = 8;  // skipping to the next choice (menu item 106)
 
 // Menu item "skip to the next choice"; its check mark follows SkipMode 8.
-constexpr UINT kSkipToChoiceMenuItem = 106;
+constexpr UINT kSkipToChoiceMenuItem = kItemSkipToChoice;
 
 // Event-mode times: the wait icon's frame, the pacing of skipped pages (the
 // tick's 33 ms are the main loop's).

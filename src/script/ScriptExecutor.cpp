@@ -5,6 +5,7 @@
 
 #include "app/AppBase.h"
 #include "app/DebugTrace.h"
+#include "scene/EventMode.h"
 #include "scene/MessageText.h"
 #include "scene/TextExpand.h"
 #include "script/CommandTable.h"
@@ -24,8 +25,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kMenuSkipToChoice = 106;  // menu item "skip to the next choice"
-constexpr int kSkipToChoiceMode = 8;
 constexpr size_t kStatementTextMax = 65535;  // a string statement's value
 
 const char kNoWindowForName[] = "名前ラベルを表示するカレントウィンドウが設定されていません。";
@@ -381,8 +380,8 @@ void RunChoiceBlock(const char* text) {
   scene.SetPendingState(PND_SLCT);
   ScriptServices().MarkCurrentLineRead();
   scene.ShowChoices(slots, count);
-  if (scene.GetSkipMode() == kSkipToChoiceMode)
-    ScriptServices().PostMainWindowMessage(WM_COMMAND, kMenuSkipToChoice, 0);
+  if (scene.GetSkipMode() == SKIP_TO_CHOICE)
+    ScriptServices().PostMainWindowMessage(WM_COMMAND, kSkipToChoiceMenuItem, 0);
 }
 
 void RunCommandLine(CScriptFrame* frame, const char* text) {

@@ -27,7 +27,6 @@ char MemoText[kTitleTextSize] = {};
 
 namespace {
 
-constexpr UINT kMenuSkipToChoice = 106;
 constexpr int kCaptionSize = 256;  // what GetWindowTextA reads of the caption
 // Font heights the settings file accepts; fnt keeps to them.
 constexpr int32_t kMinFontHeight = 8;
@@ -38,7 +37,7 @@ const SystemCommandHooks& Sys() { return SystemCommandServices(); }
 // Argument k as text when it is a string, else empty.
 const char* ArgString(int k) { return ArgType(k) == ARG_STRING ? ArgText(k) : ""; }
 
-void UncheckSkipToChoice() { Sys().CheckMainMenuItem(kMenuSkipToChoice, MF_BYCOMMAND | MF_UNCHECKED); }
+void UncheckSkipToChoice() { Sys().CheckMainMenuItem(kSkipToChoiceMenuItem, MF_BYCOMMAND | MF_UNCHECKED); }
 
 // The backlog is emptied and the current window starts a fresh page.
 void ClearBacklogAndPage() {
