@@ -41,8 +41,6 @@ const char kModeChangeFailed[] = "解像度の変更に失敗しました。";
 constexpr int kReturnToTitleDialog = 2;
 constexpr int kInstantTextSpeed = 3;
 constexpr int kMaxFilterLevel = 100;
-// The wheel message that asks for the backlog: +1 in the high word.
-constexpr WPARAM kBacklogWheel = 0x10000;
 
 // 1 while a menu command runs: a command that arrives meanwhile (through a
 // message pumped inside a dialog or a yes/no screen) is dropped.
@@ -206,7 +204,8 @@ void SkipToNextChoice(HWND) {
   SetMenuCheck(kItemSkipToChoice, true);
 }
 
-void OpenBacklog(HWND window) { PostMessageA(window, WM_MOUSEWHEEL, kBacklogWheel, 0); }
+// The wheel turned up asks for the backlog.
+void OpenBacklog(HWND window) { PostMessageA(window, WM_MOUSEWHEEL, kWheelUpWord, 0); }
 
 void OnMenuFontOrDisplayMode(HWND window, UINT id) {
   if (id >= kItemFirstFontFace && id - kItemFirstFontFace < UINT(FontFaceCount)) {
