@@ -14,8 +14,5 @@ uint32_t LastSkipClearTime = 0;
 uint32_t WaitIconStart = 0;
 int32_t EventModeReady = 0;
 int32_t SavedPendingState = PND_NONE;
-FrameProcFn FrameProc = InitEventMode;
-// Kept here until the main loop defines its pass word.
-int32_t FramePhase = 0;
 
 }  // namespace zel
