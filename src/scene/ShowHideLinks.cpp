@@ -3,9 +3,10 @@
 #include "app/AppBase.h"
 #include "app/KeyManager.h"
 #include "game/MenuBar.h"
-#include "graphics/ImageRecord.h"
+#include "graphics/Buffer.h"
+#include "graphics/ImageDraw.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/menu.h"
-#include "scene/DisplayTables.h"
 
 namespace zel {
 
@@ -42,23 +43,24 @@ void DefUncheckSkipToChoiceMenu() {
   if (MainMenu) plat::CheckMenuItem(MainMenu, kSkipToChoiceItem, MF_UNCHECKED);
 }
 
-// STAND-IN: the screens' raster wave and the image-record drawing.
-void DefResetRaster() { ++g_words.rasterResets; }
-void DefDrawImageRecord(CImageRecord*, int, int, int, int, int, int, int, int) {}
+// vsResetRaster: the wave of the buffer the raster kernels draw into.
+void DefResetRaster() {
+  if (CBuffer* compose = vsGetComposeBuffer()) compose->ResetWave();
+}
+void DefDrawImageRecord(CImageRecord* rec, int x, int y, int layer, int stripFrame, int stripFrames,
+                        int alpha, int compose, int overlay) {
+  DrawImageRecord(rec, x, y, LayerScreen(layer), stripFrame, stripFrames, alpha, compose, overlay);
+}
 
 const ShowHideLinks kDefaults = {
     DefGetTime,         DefPumpMessage,       DefIsKeyDown,       DefIsFrameAborted,
     DefGetLastTickTime, DefSetLastTickTime,   DefGetScenePending, DefSetReadColorOption,
     DefSetCancelButton, DefResetCancelButton, DefGetRasterState,  DefSetRasterState,
     DefSetRasterKind,   DefGetGrpArchive,     DefEventModeTick,   DefUncheckSkipToChoiceMenu,
-    DefResetRaster,     AnimatedSpriteShown,  DefDrawImageRecord,
+    DefResetRaster,     HasVisibleSprite,     DefDrawImageRecord,
 };
 
 const ShowHideLinks* g_links = &kDefaults;
-
-bool IsAnimatedFormat(int format) {
-  return format == IMG_ANIM_BASE || format == IMG_ANIM_PARTS || format == IMG_ANIM_FRAMES;
-}
 
 }  // namespace
 
@@ -67,22 +69,5 @@ void SetShowHideLinks(const ShowHideLinks* links) { g_links = links ? links : &k
 const ShowHideLinks& DefaultShowHideLinks() { return kDefaults; }
 ShowHideLinkWords& ShowHideLinkDefaultWords() { return g_words; }
 void ResetShowHideLinkDefaults() { g_words = ShowHideLinkWords(); }
-
-int AnimatedSpriteShown(int n) {
-  if (!SpriteTable) return 0;
-  if (n >= 0) {
-    const CImageRecord* rec = GetSpriteRecord(n);
-    return rec && rec->szName[0] && IsAnimatedFormat(rec->cFormat) ? 1 : 0;
-  }
-  for (int i = 0; !IsTableEnd(SpriteTable[i]); ++i) {
-    const CImageRecord* rec = SpriteTable[i];
-    if (!rec || !rec->szName[0]) continue;
-    const int f = rec->cFormat;
-    if ((n == -1 && IsAnimatedFormat(f)) || (n == -2 && f == IMG_ANIM_PARTS) ||
-        (n == -3 && f == IMG_ANIM_BASE) || (n == -4 && f == IMG_ANIM_FRAMES))
-      return 1;
-  }
-  return 0;
-}
 
 }  // namespace zel

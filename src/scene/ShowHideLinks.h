@@ -10,9 +10,8 @@
 //
 // STAND-IN entries (their owners are being built): the game object's words
 // (frame abort, last tick time, ScenePending, read colour, right-click button,
-// raster state and kind, picture archive), EventModeTick (the default does
-// nothing), vsResetRaster (counted only), DrawImageRecord (draws nothing).
-// HasVisibleSprite's default answers by its rule over the sprite table.
+// raster state and kind, picture archive) and EventModeTick (the default does
+// nothing). The drawing entries default to the graphics library's own.
 #pragma once
 
 #include "app/common.h"
@@ -75,12 +74,8 @@ struct ShowHideLinkWords {
   int cancelButton = -1;
   int rasterState = 0;
   int rasterKind = 0;
-  int rasterResets = 0;  // vsResetRaster calls
 };
 ShowHideLinkWords& ShowHideLinkDefaultWords();
 void ResetShowHideLinkDefaults();
-
-// HasVisibleSprite's rule over the sprite table (the default entry).
-int AnimatedSpriteShown(int n);
 
 }  // namespace zel

@@ -53,6 +53,7 @@ struct FakeHost {
   DWORD keys = 0;       // bits answered by IsKeyDown
   int ticks = 0;
   std::function<void()> onTick;
+  int rasterResets = 0;
   std::vector<std::string> draws;  // "NAME x y layer frame frames alpha compose overlay"
 };
 
@@ -74,6 +75,7 @@ inline void FakeEventModeTick() {
   ++Host().ticks;
   if (Host().onTick) Host().onTick();
 }
+inline void FakeResetRaster() { ++Host().rasterResets; }
 inline void FakeDrawImageRecord(CImageRecord* rec, int x, int y, int layer, int frame, int frames, int alpha,
                                 int compose, int overlay) {
   Host().draws.push_back(std::string(rec->szName) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -146,6 +148,7 @@ class ShowHideTest : public files_test::GameFolderTest {
     m_links.IsKeyDown = FakeIsKeyDown;
     m_links.EventModeTick = FakeEventModeTick;
     m_links.DrawImageRecord = FakeDrawImageRecord;
+    m_links.ResetRaster = FakeResetRaster;
     SetShowHideLinks(&m_links);
 
     for (VirtualScreen** s : {&SceneScreen, &ComposeScreen, &SettledScreen, &DisplayScreen}) {

@@ -1,6 +1,7 @@
 // chon, choff, bgon, bgoff, cgon, cgoff, mono, readal and bmp, run as script
 // lines: the table records they leave, ScenePending, MonoMode, FillColor, the
 // pictures loaded, the settled screen and the messages.
+#include "game/ZelServices.h"
 #include "graphics/ColorFilter.h"
 #include "savedata/GlobalVars.h"
 #include "script/CommandTable.h"
@@ -325,6 +326,22 @@ TEST_F(SpritesTest, BmpHandsThePictureFileToTheWriter) {
   RunLine("bmp(\"missing\")");
   EXPECT_EQ(Boxes().size(), 1u);  // the loader's open message
   EXPECT_EQ(WrittenBmps().size(), 1u);
+}
+
+TEST_F(SpritesTest, BmpWritesANewFileAndNeverReplacesOne) {
+  CImageLoaderEnv env = GetImageLoaderEnv();
+  env.pfnWriteBmpFile = WriteBmpFile;  // the game object's writer
+  SetImageLoaderEnv(env);
+  const Bytes first = picenc::EncodeBmp24(Pattern(3, 2));
+  const Bytes second = picenc::EncodeBmp24(Solid(2, 2, 9, 9, 9));
+  WritePicture("ev01.bmp", first);
+  RunLine("bmp(\"ev01\")");
+  EXPECT_EQ(files_test::ReadBytes(U("save/bmp/ev01.bmp")), first);
+  WritePicture("ev01.bmp", second);
+  RunLine("bmp(\"ev01\")");
+  EXPECT_EQ(files_test::ReadBytes(U("save/bmp/ev01.bmp")), first);
+  EXPECT_EQ(files_test::List(U("save/bmp")), std::vector<std::string>{"ev01.bmp"});
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SpritesTest, CommandsWithoutEffectLeaveTheScene) {

@@ -142,19 +142,28 @@ TEST_F(WaitsTest, RasterStartsAndStops) {
       if (fades && Host().ticks == fades) Words().rasterState = 0;
     };
     Words().rasterState = 2;
-    Words().rasterResets = 0;
     Words().lastTickTime = 0;
     SkipMode = c.skip;
     RunLine(c.line);
     EXPECT_EQ(Words().rasterState, c.state) << c.what << " " << c.line;
     EXPECT_EQ(Words().rasterKind, c.kind) << c.what << " " << c.line;
-    EXPECT_EQ(Words().rasterResets, c.resets) << c.what << " " << c.line;
+    EXPECT_EQ(Host().rasterResets, c.resets) << c.what << " " << c.line;
     EXPECT_EQ(Host().ticks, c.ticks) << c.what << " " << c.line;
     if (!c.background) {
       EXPECT_EQ(Host().pumps, 0) << c.what;
     }
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(WaitsTest, TheWaveAtRestIsTheComposeBuffersOwn) {
+  CBuffer* compose = vsGetComposeBuffer();
+  ASSERT_NE(compose, nullptr);
+  for (int i = 0; i < 3; ++i) compose->RasterWaveH(*compose, 1, 1);
+  ASSERT_NE(compose->GetWaveAmplitude(), 0);
+  DefaultShowHideLinks().ResetRaster();
+  EXPECT_EQ(compose->GetWaveAmplitude(), 0);
+  EXPECT_EQ(compose->GetWavePhase(), 0);
 }
 
 }  // namespace
