@@ -3,6 +3,8 @@
 #include "app/AppBase.h"
 #include "app/KeyManager.h"
 #include "game/MenuBar.h"
+#include "game/StandIns.h"
+#include "game/ZelBase.h"
 #include "graphics/Buffer.h"
 #include "graphics/ImageDraw.h"
 #include "graphics/VirtualScreen.h"
@@ -18,26 +20,73 @@ ShowHideLinkWords g_words;
 
 DWORD DefGetTime() { return GetApp()->GetTime(); }
 int DefPumpMessage() { return GetApp()->PumpMessage() ? 1 : 0; }
+
+// The game object's words and services; without a game object (tests, tools)
+// the words kept here answer instead.
 int DefIsKeyDown(DWORD bit) {
+  if (CZelBase* game = GetZelBase()) return game->IsKeyDown(bit) ? 1 : 0;
   CKeyManager* keys = GetApp()->GetKeyManager();
   return keys && keys->IsDown(bit) ? 1 : 0;
 }
+int DefIsFrameAborted() {
+  CZelBase* game = GetZelBase();
+  return game ? game->IsFrameAborted() : g_words.frameAborted;
+}
+DWORD DefGetLastTickTime() {
+  CZelBase* game = GetZelBase();
+  return game ? game->GetLastTickTime() : g_words.lastTickTime;
+}
+void DefSetLastTickTime(DWORD t) {
+  if (CZelBase* game = GetZelBase())
+    game->SetLastTickTime(t);
+  else
+    g_words.lastTickTime = t;
+}
+int DefGetScenePending() {
+  CZelBase* game = GetZelBase();
+  return game ? game->GetScenePending() : g_words.scenePending;
+}
+void DefSetReadColorOption(int v) {
+  if (CZelBase* game = GetZelBase())
+    game->SetReadColorOption(v);
+  else
+    g_words.readColorOption = v;
+}
+void DefSetCancelButton(int n) {
+  if (CZelBase* game = GetZelBase())
+    game->SetCancelButton(n);
+  else
+    g_words.cancelButton = n;
+}
+void DefResetCancelButton() {
+  if (CZelBase* game = GetZelBase())
+    game->ResetCancelButton();
+  else
+    g_words.cancelButton = -1;
+}
+int DefGetRasterState() {
+  CZelBase* game = GetZelBase();
+  return game ? game->GetRasterState() : g_words.rasterState;
+}
+void DefSetRasterState(int v) {
+  if (CZelBase* game = GetZelBase())
+    game->SetRasterState(v);
+  else
+    g_words.rasterState = v;
+}
+void DefSetRasterKind(int v) {
+  if (CZelBase* game = GetZelBase())
+    game->SetRasterKind(v);
+  else
+    g_words.rasterKind = v;
+}
+CArc* DefGetGrpArchive() {
+  CZelBase* game = GetZelBase();
+  return game ? game->GetGrpArchive() : nullptr;
+}
 
-// STAND-IN: the game object's words, kept here until the game object offers them.
-int DefIsFrameAborted() { return g_words.frameAborted; }
-DWORD DefGetLastTickTime() { return g_words.lastTickTime; }
-void DefSetLastTickTime(DWORD t) { g_words.lastTickTime = t; }
-int DefGetScenePending() { return g_words.scenePending; }
-void DefSetReadColorOption(int v) { g_words.readColorOption = v; }
-void DefSetCancelButton(int n) { g_words.cancelButton = n; }
-void DefResetCancelButton() { g_words.cancelButton = -1; }
-int DefGetRasterState() { return g_words.rasterState; }
-void DefSetRasterState(int v) { g_words.rasterState = v; }
-void DefSetRasterKind(int v) { g_words.rasterKind = v; }
-CArc* DefGetGrpArchive() { return nullptr; }
-
-// STAND-IN: event mode's tick; without it nothing moves while a command waits.
-void DefEventModeTick() {}
+// The main loop's route to event mode's tick.
+void DefEventModeTick() { standin::EventMode().EventModeTick(); }
 
 void DefUncheckSkipToChoiceMenu() {
   if (MainMenu) plat::CheckMenuItem(MainMenu, kSkipToChoiceItem, MF_UNCHECKED);

@@ -3,15 +3,11 @@
 // mode's tick, the skip menu item, the raster wave of the screens and the
 // image-record drawing.
 //
-// The game start-up installs its functions (SetShowHideLinks). Until then, and
-// in tests, the defaults serve: the clock, the pump and the keys of the
-// application object and the real menu item; the game object's words kept
-// here (ShowHideLinkWords) with their initial values.
-//
-// STAND-IN entries (their owners are being built): the game object's words
-// (frame abort, last tick time, ScenePending, read colour, right-click button,
-// raster state and kind, picture archive) and EventModeTick (the default does
-// nothing). The drawing entries default to the graphics library's own.
+// The defaults are the application's clock, pump and keys, the game object's
+// words and archive (GetZelBase), the event tick the main loop runs, the real
+// menu item and the graphics library's drawing. Without a game object (tests,
+// tools) the words kept here (ShowHideLinkWords) answer for the game object's.
+// A test may install its own table.
 #pragma once
 
 #include "app/common.h"
