@@ -1,29 +1,50 @@
 #include "game/ZelBase.h"
 
-#include "app/AppBase.h"
+#include <new>
+
+#include "game/GameSystems.h"
+#include "graphics/Buffer.h"
 
 namespace zel {
 
-int CZelBase::Init(HWND window, HINSTANCE, CKeyManager* keyManager) {
-  m_hWnd = window;
-  m_pKeyManager = keyManager;
-  m_nQuit = 0;
-  return 1;
+FrameProcFn FrameProc = nullptr;
+int FramePhase = 0;
+
+CZelBase::CZelBase() : m_pFadeTables(new (std::nothrow) FadeTables) {
+  if (m_pFadeTables) BuildFadeTables(m_pFadeTables.get());
 }
 
-void CZelBase::Run() {
-  while (!m_nQuit) {
-    if (!GetApp()->PumpMessage()) break;
+CZelBase::~CZelBase() {
+  // A game that started and never ran its loop to the end still saves and frees.
+  if (GameSystemsOwner() == this) Term();
+  if (m_pScreenBuffer) {
+    m_pScreenBuffer->Destroy();
+    delete m_pScreenBuffer;
+    m_pScreenBuffer = nullptr;
   }
 }
 
-void CZelBase::RelaunchInstalled() {}
+CArc* CZelBase::OpenGrpArchive(const char* path, int queryDrive) {
+  m_GrpArchive.Open(path, queryDrive);
+  return &m_GrpArchive;
+}
+
+CArc* CZelBase::OpenScrArchive(const char* path, int queryDrive) {
+  m_ScrArchive.Open(path, queryDrive);
+  return &m_ScrArchive;
+}
+
+CArc* CZelBase::OpenVoiceArchive(const char* path, int queryDrive) {
+  m_VoiceArchive.Open(path, queryDrive);
+  return &m_VoiceArchive;
+}
+
+void CZelBase::CloseVoiceArchive() { m_VoiceArchive.Close(); }
+
+void CZelBase::EnableMenus(int enable) { m_nMenusGreyed = enable ? 0 : 1; }
 
 void CZelBase::MoveCommentBoxForMenu(int) {}
 
-DWORD CZelBase::OnWindowMessage(HWND, UINT message, WPARAM, LPARAM) {
-  if (message == WM_DESTROY) m_nQuit = 1;
-  return 0;
-}
+CBuffer* CZelBase::NewScreenBuffer() { return new (std::nothrow) CBuffer; }
 
 }  // namespace zel

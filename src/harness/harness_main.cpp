@@ -28,6 +28,7 @@
 #include "platform/headless/control.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -248,6 +249,9 @@ int main(int argc, char** argv) {
   config.lockFolder = outDir.c_str();
   plat::InstallHeadlessBackend(config);
   plat::SetGameFolder(gameDir.c_str());
+  // The player's own registry file never reaches a harness run: every run
+  // sees an empty registry, as a fresh installation does.
+  plat::SetRegistryText("");
   plat::SetExecutableName("zel");
   plat::SetHeadlessBoxObserver(OnBox);
   plat::SetHeadlessShellObserver(OnOpened);

@@ -24,6 +24,11 @@ sleep 0.5
 
 # A game folder of its own, so the lock and save files stay in the test's folder.
 mkdir -p "$work/game" "$work/run"
+# A game folder names its registry sub-key in setup.ini and has a first
+# script (no box at start-up).
+printf '[Reg]\r\nSubKey=Velmori\r\n' >"$work/game/setup.ini"
+mkdir -p "$work/game/txt"
+printf '::START\r\n\r\n\r\n' >"$work/game/txt/START.TXT"
 export XDG_RUNTIME_DIR="$work/run"
 (cd "$work/game" && exec "$zel") >"$work/zel.log" 2>&1 &
 app_pid=$!
@@ -67,6 +72,14 @@ kill -0 $app_pid 2>/dev/null || fail "the program ended after a menu click"
 
 # The window manager's close request ends it with status 0.
 wmctrl -c Velmori || fail "wmctrl could not close the window"
+# The quit confirmation asks first; its default button (OK) ends the game.
+for _ in $(seq 50); do
+  box=$(xdotool search --name '^確認$' 2>/dev/null | head -1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no quit confirmation"
+xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
 for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $app_pid 2>/dev/null; then fail "the program did not end on close"; fi
 wait $app_pid

@@ -1,4 +1,6 @@
 // Start-up, shut-down, the pump's pacing, message boxes and the single instance.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -236,7 +238,11 @@ TEST_F(StartupTest, RunsUntilTheCloseButtonThenShutsDown) {
   EXPECT_EQ(app.GetState(), APP_QUITTING);
   EXPECT_FALSE(app.PumpMessage());
   app.Exit();
-  EXPECT_TRUE(plat::HeadlessBoxLog().empty());
+  // The game's quit confirmation is the only box; its default answer quits.
+  auto boxes = plat::HeadlessBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "確認");
+  EXPECT_EQ(boxes[0].text, "終了してもよろしいですか？");
 }
 
 TEST_F(StartupTest, ClockSelectionFollowsTheTimerCaps) {
@@ -383,14 +389,24 @@ TEST_F(StartupTest, CenterWindowOnTheDesktop) {
     plat::headless::Reset();
     zel::InstallResources();
     plat::SetDesktopMode(plat::DisplayMode{c.dw, c.dh, 32, 60});
+    // Every case starts from the default settings (the game keeps its window mode).
+    unlink((plat::GetGameFolder() + "/save/system.dat").c_str());
     CAppBase app;
     ASSERT_EQ(app.Init(plat::GetModuleHandleA(nullptr), ""), 1);
     RECT r;
     plat::GetWindowRect(app.GetMainHwnd(), &r);
-    EXPECT_EQ(r.left, std::max(1, c.dw - w) / 2) << c.dw;
-    EXPECT_EQ(r.top, std::max(1, c.dh - h) / 2) << c.dh;
-    EXPECT_EQ(r.right - r.left, w);
-    EXPECT_EQ(r.bottom - r.top, h);
+    if (c.dw == 800) {
+      // A desktop exactly 800 pixels wide starts in full screen, placed at its centre.
+      EXPECT_EQ(r.left, 0);
+      EXPECT_EQ(r.top, 0);
+      EXPECT_EQ(r.right - r.left, w);
+      EXPECT_EQ(r.bottom - r.top, 600 + 2 * fy);
+    } else {
+      EXPECT_EQ(r.left, std::max(1, c.dw - w) / 2) << c.dw;
+      EXPECT_EQ(r.top, std::max(1, c.dh - h) / 2) << c.dh;
+      EXPECT_EQ(r.right - r.left, w);
+      EXPECT_EQ(r.bottom - r.top, h);
+    }
     app.Exit();
   }
 }
