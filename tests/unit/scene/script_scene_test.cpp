@@ -23,9 +23,6 @@ class ScriptSceneTest : public SceneTest {
     SetScenePresentHooks(nullptr);
     SetGraphicCommandHost(nullptr);
     InstallScenePresentation();
-    present = ScenePresent();
-    FillEventModePresentHooks(&present);
-    SetScenePresentHooks(&present);
     host = GraphicHost();
     FillEventModeGraphicHost(&host);
     SetGraphicCommandHost(&host);
@@ -75,7 +72,6 @@ class ScriptSceneTest : public SceneTest {
     return Rgb(Px(DisplayScreen, 100 + 20 + col * kFont + 12, 400 + 10 + line * (kFont + 4) + 12)) != 0;
   }
 
-  ScenePresentHooks present{};
   GraphicCommandHost host{};
 };
 
