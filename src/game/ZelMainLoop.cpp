@@ -2,6 +2,7 @@
 // pacing, the key dispatch and the frame step, until the window is destroyed.
 #include "app/AppBase.h"
 #include "app/KeyManager.h"
+#include "game/EventModeLink.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
 #include "platform/clock.h"
@@ -49,16 +50,16 @@ bool CZelBase::PumpMessage() {
 
 bool CZelBase::IsKeyDown(DWORD bit) { return m_pKeyManager && m_pKeyManager->IsDown(bit, nullptr); }
 
-bool CZelBase::AnyWindowShown() { return standin::EventMode().AnyMsgWindowShown(); }
+bool CZelBase::AnyWindowShown() { return EventModeEntries().AnyMsgWindowShown(); }
 
 void CZelBase::OnWheel() {
   if (!m_pKeyManager) return;
-  standin::EventMode().OnEventWheel(m_pKeyManager->GetWheel());
+  EventModeEntries().OnEventWheel(m_pKeyManager->GetWheel());
   m_pKeyManager->ClearWheel();
 }
 
 void CZelBase::StepFrame() {
-  const standin::EventModeLink& events = standin::EventMode();
+  const EventModeLink& events = EventModeEntries();
   m_nInFrame = 1;
   if (IsKeyDown(KEY_WHEEL)) OnWheel();
   events.OnEventMouseMove(m_hWnd);

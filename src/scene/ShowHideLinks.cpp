@@ -3,7 +3,7 @@
 #include "app/AppBase.h"
 #include "app/KeyManager.h"
 #include "game/MenuBar.h"
-#include "game/StandIns.h"
+#include "game/EventModeLink.h"
 #include "game/ZelBase.h"
 #include "graphics/Buffer.h"
 #include "graphics/ImageDraw.h"
@@ -86,7 +86,7 @@ CArc* DefGetGrpArchive() {
 }
 
 // The main loop's route to event mode's tick.
-void DefEventModeTick() { standin::EventMode().EventModeTick(); }
+void DefEventModeTick() { EventModeEntries().EventModeTick(); }
 
 void DefUncheckSkipToChoiceMenu() {
   if (MainMenu) plat::CheckMenuItem(MainMenu, kSkipToChoiceItem, MF_UNCHECKED);

@@ -1,0 +1,238 @@
+#include "game/SceneLinkInstall.h"
+
+#include "app/AppBase.h"
+#include "game/GameEnvironment.h"
+#include "game/GameSystems.h"
+#include "game/MenuCommands.h"
+#include "game/StandIns.h"
+#include "game/ZelBase.h"
+#include "graphics/VirtualScreen.h"
+#include "platform/message.h"
+#include "savedata/GlobalVars.h"
+#include "savedata/ReadMarks.h"
+#include "scene/ChoiceTable.h"
+#include "scene/DisplayTables.h"
+#include "scene/EventInputScreen.h"
+#include "scene/EventMode.h"
+#include "scene/EventModeHooks.h"
+#include "scene/GraphicCommandHost.h"
+#include "scene/MessageText.h"
+#include "scene/MessageWindow.h"
+#include "scene/SceneInstall.h"
+#include "scene/SceneLinks.h"
+#include "scene/ShowHide.h"
+#include "scene/Typewriter.h"
+#include "script/ScenePresentHooks.h"
+#include "script/ScriptServiceHooks.h"
+#include "script/ScriptState.h"
+
+namespace zel {
+
+namespace {
+
+CZelBase* g_game = nullptr;
+HWND g_window = nullptr;
+
+// ---- The interpreter's services --------------------------------------------------
+
+void SetFrameRepeat(int flag) {
+  if (g_game) g_game->SetFrameRepeat(flag);
+}
+void SaveGlobals() { SaveGlobalVars(ProgramDir); }
+void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageA(g_window, message, wParam, lParam);
+}
+
+const ScriptServiceHooks kScriptServices = {
+    SetFrameRepeat, DisableSaveMenu, DisableLoadMenu, MarkCurrentLineRead, SaveGlobals, PostToMainWindow,
+};
+
+// ---- The graphic commands' host -----------------------------------------------------
+
+BYTE* ScreenBitsOfLayer(int layer) {
+  switch (layer) {
+    case LAYER_SETTLED:
+      return SettledScreenBits;
+    case LAYER_COMPOSE:
+      return ComposeScreenBits;
+    case LAYER_SCENE:
+      return SceneScreenBits;
+    default:
+      return DisplayScreenBits;
+  }
+}
+
+// The game object's side: its clock, its scene words, the save and load
+// switches, the screens, the rule picture and the picture archive.
+GraphicCommandHost g_gameHost;
+// The whole table: the game's side, then the scene's (SceneInstall.cpp), then
+// event mode's words and the choices.
+GraphicCommandHost g_host;
+
+void InstallGraphicHost() {
+  g_gameHost = GraphicHost();
+  g_gameHost.GetTime = [] { return GetApp()->GetTime(); };
+  g_gameHost.GetScenePending = [] { return g_game ? g_game->GetScenePending() : 0; };
+  g_gameHost.SetScenePending = [](int v) {
+    if (g_game) g_game->SetScenePending(v);
+  };
+  g_gameHost.GetScreenFade = [] { return g_game ? g_game->GetScreenFade() : 0; };
+  g_gameHost.GetRasterState = [] { return g_game ? g_game->GetRasterState() : 0; };
+  g_gameHost.EnableSaveMenu = EnableSaveMenu;
+  g_gameHost.EnableLoadMenu = EnableLoadMenu;
+  g_gameHost.DisableSaveMenu = DisableSaveMenu;
+  g_gameHost.DisableLoadMenu = DisableLoadMenu;
+  g_gameHost.GetScreenBits = ScreenBitsOfLayer;
+  g_gameHost.GetRulePictureRecord = [] { return RuleMaskTable ? RuleMaskTable[0] : nullptr; };
+  g_gameHost.GetPictureArchive = [] { return GrpArchive; };
+  SetGraphicCommandHost(&g_gameHost);
+
+  InstallScenePresentation();
+
+  g_host = GraphicHost();
+  FillEventModeGraphicHost(&g_host);
+  g_host.RestoreChoiceCursor = RestoreChoiceCursor;
+  g_host.DrawBacklogPage = [](int) {};
+  SetGraphicCommandHost(&g_host);
+}
+
+// ---- The interpreter's hand-off to scene presentation ----------------------------------
+
+ScenePresentHooks g_present;
+
+void InstallPresentHooks() {
+  // The message windows' entries came with InstallScenePresentation.
+  InstallChoiceHooks();
+  g_present = ScenePresent();
+  g_present.AddBacklogText = standin::AddBacklogText;
+  SetScenePresentHooks(&g_present);
+}
+
+// ---- The message windows' links --------------------------------------------------------
+
+SceneLinks g_sceneLinks;
+
+void InstallSceneLinkTable() {
+  // The choices' entry came with InstallChoiceHooks.
+  g_sceneLinks = Scene();
+  g_sceneLinks.HideBackground = HideBackground;
+  g_sceneLinks.GetFillColor = [] { return FillColor; };
+  g_sceneLinks.SetFillColor = [](uint32_t rgb) { FillColor = rgb; };
+  SetSceneLinks(&g_sceneLinks);
+}
+
+// ---- Event mode's services ------------------------------------------------------------
+
+EventModeHooks g_eventHooks;
+
+void InstallEventModeHooks() {
+  InstallEventInputHooks();
+  g_eventHooks = EventModeServices();
+  g_eventHooks.OnBacklogButtonClick = standin::OnBacklogButtonClick;
+  g_eventHooks.OnBacklogVoiceClick = standin::OnBacklogVoiceClick;
+  g_eventHooks.CloseBacklog = standin::CloseBacklog;
+  g_eventHooks.ClearCurrentVoiceName = standin::ClearCurrentVoiceName;
+  g_eventHooks.StopSound = standin::StopSound;
+  g_eventHooks.UpdateSoundFades = standin::UpdateSoundFades;
+  g_eventHooks.IsVoiceChannelIdle = standin::IsVoiceChannelIdle;
+  g_eventHooks.CloseAviMovie = standin::CloseAviMovie;
+  SetEventModeHooks(&g_eventHooks);
+}
+
+// ---- The menu commands' entries ----------------------------------------------------------
+
+bool AnyWindowWithVisibility(int visibility) {
+  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w)
+    if ((*w)->cVisible == visibility) return true;
+  return false;
+}
+
+void SetWindowsFilterLevel(int level, int showHidden) {
+  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w) {
+    (*w)->cPercent = static_cast<signed char>(level);
+    if (showHidden && (*w)->cVisible == 0) (*w)->cVisible = 1;
+  }
+}
+
+// After a font change the current window's page is laid out again: the page so
+// far, followed by the part of the line being typed that is already on it.
+void RelayoutWindowText() {
+  const CMsgWindowRecord* w = GetCurrentWindowRecord();
+  if (!w || w->cVisible != 1) return;
+  const CScriptFrame& root = RootScriptFrame;
+  const char* start = root.m_pTextStart;
+  const char* cursor = root.m_pTextCursor;
+  const bool typing = TextOutBuffer && start && cursor && start >= TextOutBuffer && cursor >= start &&
+                      cursor < TextOutBuffer + kTextOutSize;
+  if (!typing || *cursor == 0) {
+    RedrawWindowText(1, 1, "");
+    return;
+  }
+  static char text[kMessageTextSize];
+  const char* page = MessageTextBuffer ? MessageTextBuffer : "";
+  size_t n = 0;
+  for (const char* p = page; *p && n + 1 < sizeof text;) text[n++] = *p++;
+  for (const char* p = start; p < cursor && *p && n + 1 < sizeof text;) text[n++] = *p++;
+  text[n] = 0;
+  RedrawWindowText(1, 1, text);
+}
+
+// The current window starts a fresh page; the page's text is forgotten in any case.
+void ResetMessageText() {
+  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) ResetWindowCursor(w);
+  ClearMessageText();
+}
+
+void ResetSpriteKinds() {
+  const int count = TableCount(SpriteTable);
+  for (int i = 1; i < count; ++i) {
+    SpriteTable[i]->cKind = 0;
+    SpriteTable[i]->cDrawMode = 0;
+    SpriteTable[i]->bAnchor = 0;
+  }
+}
+
+MenuCommandLinks g_menuLinks;
+
+void InstallMenuLinks() {
+  g_menuLinks = DefaultMenuCommandLinks();
+  g_menuLinks.CancelPendingWait = CancelPendingWait;
+  g_menuLinks.AnyWindowHidden = [] { return AnyWindowWithVisibility(0) ? 1 : 0; };
+  g_menuLinks.AnyWindowShown = [] { return AnyWindowWithVisibility(1) ? 1 : 0; };
+  g_menuLinks.SetWindowsFilterLevel = SetWindowsFilterLevel;
+  g_menuLinks.RunMessageTypewriter = RunMessageTypewriter;
+  g_menuLinks.RedrawSceneWindows = RedrawSceneWindows;
+  g_menuLinks.RedrawWindowText = RedrawWindowText;
+  g_menuLinks.RelayoutWindowText = RelayoutWindowText;
+  g_menuLinks.ResetMessageText = ResetMessageText;
+  g_menuLinks.ResetSpriteKinds = ResetSpriteKinds;
+  g_menuLinks.ResetMonochromeMode = [] { MonoMode = 0; };
+  g_menuLinks.StopSound = standin::StopSound;
+  SetMenuCommandLinks(&g_menuLinks);
+}
+
+}  // namespace
+
+void InstallSceneLinks(CZelBase* game, HWND window) {
+  g_game = game;
+  g_window = window;
+  SetScriptServiceHooks(&kScriptServices);
+  InstallGraphicHost();
+  InstallPresentHooks();
+  InstallSceneLinkTable();
+  InstallEventModeHooks();
+  InstallMenuLinks();
+}
+
+void RemoveSceneLinks() {
+  SetMenuCommandLinks(nullptr);
+  SetEventModeHooks(nullptr);
+  SetSceneLinks(nullptr);
+  SetScenePresentHooks(nullptr);
+  SetGraphicCommandHost(nullptr);
+  SetScriptServiceHooks(nullptr);
+  g_game = nullptr;
+  g_window = nullptr;
+}
+
+}  // namespace zel
