@@ -1,6 +1,7 @@
 #include "game/MenuCommands.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/AppBase.h"
 #include "game/EventModeLink.h"
@@ -17,7 +18,13 @@
 #include "platform/window.h"
 #include "savedata/ReadMarks.h"
 #include "savedata/SystemSettings.h"
+#include "scene/DisplayTables.h"
+#include "scene/EventInputScreen.h"
+#include "scene/EventMode.h"
+#include "scene/MessageText.h"
+#include "scene/MessageWindow.h"
 #include "scene/SceneWords.h"
+#include "scene/Typewriter.h"
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptFrameOps.h"
 #include "script/ScriptLoader.h"
@@ -42,14 +49,14 @@ constexpr WPARAM kBacklogWheel = 0x10000;
 // message pumped inside a dialog or a yes/no screen) is dropped.
 int MenuCommandRunning = 0;
 
-// ---- The default entries: the parts they stand for do not exist yet ----------------
+// ---- The default entries ---------------------------------------------------------------
+// Those of the message windows, their text, the sprites and event mode are the
+// scene's own; the others stand for parts that do not exist yet and do nothing.
 int NoMsgDialog(int kind) { return standin::RunMsgDialog(GetZelBase(), kind); }
 void Nothing() {}
 void NothingInt(int) {}
-void NothingIntInt(int, int) {}
 int NoneAnswer() { return 0; }
 int NoFilterDialog(int) { return -1; }
-void NoWindowText(int, int, const char*) {}
 void NoChannelEnd(HWND, int) {}
 // With no movie playing, closing it only ends the movie wait.
 void NoAviMovie() {
@@ -57,33 +64,81 @@ void NoAviMovie() {
   if (PendingState == PND_MOVIE) PendingState = PND_NONE;
 }
 
+int AnyWindowWithVisibility(int visibility) {
+  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i)
+    if (w->cVisible == visibility) return 1;
+  return 0;
+}
+int WindowHidden() { return AnyWindowWithVisibility(0); }
+int WindowShown() { return AnyWindowWithVisibility(1); }
+
+void SetWindowsFilter(int level, int showHidden) {
+  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {
+    w->cPercent = static_cast<signed char>(level);
+    if (showHidden && w->cVisible == 0) w->cVisible = 1;
+  }
+}
+
+// The page again in the new font: the stored page, and while a line is being
+// typed the part of it typed so far.
+void RelayoutText() {
+  CMsgWindowRecord* w = GetCurrentWindowRecord();
+  if (!w || w->cVisible != 1) return;
+  const CScriptFrame& root = RootScriptFrame;
+  const char* start = root.m_pTextStart;
+  const char* cursor = root.m_pTextCursor;
+  const bool inText =
+      TextOutBuffer && start >= TextOutBuffer && cursor >= start && cursor <= TextOutBuffer + kTextOutSize;
+  if (PendingState != PND_TYPING || !inText || cursor == start) {
+    RedrawWindowText(1, 1, nullptr);
+    return;
+  }
+  std::string text = MessageTextBuffer ? MessageTextBuffer : "";
+  text.append(start, size_t(cursor - start));
+  if (text.size() >= kMessageTextSize) text.resize(SjisPrefixLength(text.c_str(), kMessageTextSize - 1));
+  RedrawWindowText(1, 1, text.c_str());
+}
+
+void ResetPageText() {
+  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) ResetWindowCursor(w);
+  ClearMessageText();
+}
+
+void ResetSprites() {
+  for (int i = 1; CImageRecord* sprite = GetSpriteRecord(i); ++i) {
+    sprite->cKind = 0;
+    sprite->cDrawMode = 0;
+    sprite->bAnchor = 0;
+  }
+}
+
 const MenuCommandLinks kDefaultLinks = {
-    NoMsgDialog,     // RunMsgDialog
-    Nothing,         // ShowSoundDialog
-    Nothing,         // ShowAutoAdvanceDialog
-    Nothing,         // ShowAboutDialog
-    NoFilterDialog,  // RunFilterDialog
-    Nothing,         // ResetHModePage
-    Nothing,         // StopEffects
-    Nothing,         // ScanSlotsAndReloadGlobals
-    Nothing,         // CancelPendingWait
-    NoneAnswer,      // AnyWindowHidden
-    NoneAnswer,      // AnyWindowShown
-    NothingIntInt,   // SetWindowsFilterLevel
-    Nothing,         // RunMessageTypewriter
-    NothingInt,      // RedrawSceneWindows
-    NoWindowText,    // RedrawWindowText
-    Nothing,         // RelayoutWindowText
-    Nothing,         // ResetMessageText
-    Nothing,         // ResetSpriteKinds
-    Nothing,         // ResetMonochromeMode
-    Nothing,         // ResetBacklogCounters
-    NothingInt,      // DrawBacklogPage
-    NoChannelEnd,    // OnSoundChannelEnd
-    NoneAnswer,      // IsMusicNamed
-    Nothing,         // ClearMusicPlayMode
-    NothingInt,      // StopSound
-    NoAviMovie,      // CloseAviMovie
+    NoMsgDialog,           // RunMsgDialog
+    Nothing,               // ShowSoundDialog
+    Nothing,               // ShowAutoAdvanceDialog
+    Nothing,               // ShowAboutDialog
+    NoFilterDialog,        // RunFilterDialog
+    Nothing,               // ResetHModePage
+    Nothing,               // StopEffects
+    Nothing,               // ScanSlotsAndReloadGlobals
+    CancelPendingWait,     // CancelPendingWait
+    WindowHidden,          // AnyWindowHidden
+    WindowShown,           // AnyWindowShown
+    SetWindowsFilter,      // SetWindowsFilterLevel
+    RunMessageTypewriter,  // RunMessageTypewriter
+    RedrawSceneWindows,    // RedrawSceneWindows
+    RedrawWindowText,      // RedrawWindowText
+    RelayoutText,          // RelayoutWindowText
+    ResetPageText,         // ResetMessageText
+    ResetSprites,          // ResetSpriteKinds
+    Nothing,               // ResetMonochromeMode
+    Nothing,               // ResetBacklogCounters
+    NothingInt,            // DrawBacklogPage
+    NoChannelEnd,          // OnSoundChannelEnd
+    NoneAnswer,            // IsMusicNamed
+    Nothing,               // ClearMusicPlayMode
+    NothingInt,            // StopSound
+    NoAviMovie,            // CloseAviMovie
 };
 const MenuCommandLinks* g_links = &kDefaultLinks;
 

@@ -3,11 +3,13 @@
 // fonts and display modes, the brightness filter, the return to title), and
 // the entry points of the other subsystems those commands reach.
 //
-// The entry points are a table (MenuCommandLinks). Each owner installs its
-// functions at start-up with SetMenuCommandLinks; until then every entry does
-// nothing and answers as a part that does not exist yet: no yes/no screen (the
-// commands fall back to a message box), no dialogs, no backlog, no sound, no
-// message windows, no effects.
+// The entry points are a table (MenuCommandLinks). The defaults of the message
+// windows, their text, the sprites and event mode are the scene's own
+// functions; every other default does nothing and answers as a part that does
+// not exist yet: no yes/no screen (the commands fall back to a message box), no
+// dialogs, no backlog, no sound or movie, no effects, no save slots. Owners
+// install theirs with SetMenuCommandLinks (DefaultMenuCommandLinks gives the
+// rest); tests install spies.
 #pragma once
 
 #include "app/common.h"

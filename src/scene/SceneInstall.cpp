@@ -1,6 +1,8 @@
 #include "scene/SceneInstall.h"
 
+#include "game/ZelServices.h"
 #include "graphics/ImageDraw.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/SpriteLayer.h"
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
@@ -44,6 +46,10 @@ void DrawWindow(int window, int sourceLayer, int present) {
 void InstallScenePresentation() {
   InitMessageTextBuffer();
   InstallSceneTextHooks();
+  // The bmp command's export writes through the game object's writer.
+  CImageLoaderEnv env = GetImageLoaderEnv();
+  env.pfnWriteBmpFile = WriteBmpFile;
+  SetImageLoaderEnv(env);
 
   g_host = GraphicHost();
   g_host.pPendingState = &PendingState;

@@ -8,7 +8,8 @@ namespace zel {
 // graphic-command host is installed): makes the message page, installs the
 // interpreter's text-line hand-off and fills the graphic-command host's entries
 // for the scene tables, the message windows, the typewriter and event mode's
-// words, leaving the others as they are.
+// words, leaving the others as they are; the picture loader's BMP export goes
+// to the game object's writer (WriteBmpFile).
 void InstallScenePresentation();
 
 }  // namespace zel

@@ -1,96 +1,74 @@
 #include "scene/ShowHideLinks.h"
 
 #include "app/AppBase.h"
-#include "app/KeyManager.h"
-#include "game/MenuBar.h"
-#include "game/EventModeLink.h"
+#include "game/GameSystems.h"
 #include "game/ZelBase.h"
 #include "graphics/Buffer.h"
 #include "graphics/ImageDraw.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/VirtualScreen.h"
-#include "platform/menu.h"
+#include "scene/SceneLinks.h"
+#include "scene/ShowHide.h"
 
 namespace zel {
 
-namespace {
+// Event mode's tick and skip-menu rule (scene/EventMode.h, which cannot share a
+// file with game/ZelBase.h: both name the tick's period).
+void EventModeTick();
+void UncheckSkipToChoiceMenu();
 
-constexpr UINT kSkipToChoiceItem = 106;
+namespace {
 
 ShowHideLinkWords g_words;
 
+// While the game systems run, the game object answers; otherwise (tests, and
+// before start-up) the words above do.
+CZelBase* Game() { return GameSystemsOwner(); }
+
 DWORD DefGetTime() { return GetApp()->GetTime(); }
 int DefPumpMessage() { return GetApp()->PumpMessage() ? 1 : 0; }
-
-// The game object's words and services; without a game object (tests, tools)
-// the words kept here answer instead.
-int DefIsKeyDown(DWORD bit) {
-  if (CZelBase* game = GetZelBase()) return game->IsKeyDown(bit) ? 1 : 0;
-  CKeyManager* keys = GetApp()->GetKeyManager();
-  return keys && keys->IsDown(bit) ? 1 : 0;
-}
-int DefIsFrameAborted() {
-  CZelBase* game = GetZelBase();
-  return game ? game->IsFrameAborted() : g_words.frameAborted;
-}
-DWORD DefGetLastTickTime() {
-  CZelBase* game = GetZelBase();
-  return game ? game->GetLastTickTime() : g_words.lastTickTime;
-}
+int DefIsKeyDown(DWORD bit) { return Game() && Game()->IsKeyDown(bit) ? 1 : 0; }
+int DefIsFrameAborted() { return Game() ? Game()->IsFrameAborted() : g_words.frameAborted; }
+DWORD DefGetLastTickTime() { return Game() ? Game()->GetLastTickTime() : g_words.lastTickTime; }
 void DefSetLastTickTime(DWORD t) {
-  if (CZelBase* game = GetZelBase())
-    game->SetLastTickTime(t);
+  if (Game())
+    Game()->SetLastTickTime(t);
   else
     g_words.lastTickTime = t;
 }
-int DefGetScenePending() {
-  CZelBase* game = GetZelBase();
-  return game ? game->GetScenePending() : g_words.scenePending;
-}
+int DefGetScenePending() { return Game() ? Game()->GetScenePending() : g_words.scenePending; }
 void DefSetReadColorOption(int v) {
-  if (CZelBase* game = GetZelBase())
-    game->SetReadColorOption(v);
+  if (Game())
+    Game()->SetReadColorOption(v);
   else
     g_words.readColorOption = v;
 }
 void DefSetCancelButton(int n) {
-  if (CZelBase* game = GetZelBase())
-    game->SetCancelButton(n);
+  if (Game())
+    Game()->SetCancelButton(n);
   else
     g_words.cancelButton = n;
 }
 void DefResetCancelButton() {
-  if (CZelBase* game = GetZelBase())
-    game->ResetCancelButton();
+  if (Game())
+    Game()->ResetCancelButton();
   else
     g_words.cancelButton = -1;
 }
-int DefGetRasterState() {
-  CZelBase* game = GetZelBase();
-  return game ? game->GetRasterState() : g_words.rasterState;
-}
+int DefGetRasterState() { return Game() ? Game()->GetRasterState() : g_words.rasterState; }
 void DefSetRasterState(int v) {
-  if (CZelBase* game = GetZelBase())
-    game->SetRasterState(v);
+  if (Game())
+    Game()->SetRasterState(v);
   else
     g_words.rasterState = v;
 }
 void DefSetRasterKind(int v) {
-  if (CZelBase* game = GetZelBase())
-    game->SetRasterKind(v);
+  if (Game())
+    Game()->SetRasterKind(v);
   else
     g_words.rasterKind = v;
 }
-CArc* DefGetGrpArchive() {
-  CZelBase* game = GetZelBase();
-  return game ? game->GetGrpArchive() : nullptr;
-}
-
-// The main loop's route to event mode's tick.
-void DefEventModeTick() { EventModeEntries().EventModeTick(); }
-
-void DefUncheckSkipToChoiceMenu() {
-  if (MainMenu) plat::CheckMenuItem(MainMenu, kSkipToChoiceItem, MF_UNCHECKED);
-}
+CArc* DefGetGrpArchive() { return GrpArchive; }
 
 // vsResetRaster: the wave of the buffer the raster kernels draw into.
 void DefResetRaster() {
@@ -105,7 +83,7 @@ const ShowHideLinks kDefaults = {
     DefGetTime,         DefPumpMessage,       DefIsKeyDown,       DefIsFrameAborted,
     DefGetLastTickTime, DefSetLastTickTime,   DefGetScenePending, DefSetReadColorOption,
     DefSetCancelButton, DefResetCancelButton, DefGetRasterState,  DefSetRasterState,
-    DefSetRasterKind,   DefGetGrpArchive,     DefEventModeTick,   DefUncheckSkipToChoiceMenu,
+    DefSetRasterKind,   DefGetGrpArchive,     EventModeTick,      UncheckSkipToChoiceMenu,
     DefResetRaster,     HasVisibleSprite,     DefDrawImageRecord,
 };
 
@@ -118,5 +96,22 @@ void SetShowHideLinks(const ShowHideLinks* links) { g_links = links ? links : &k
 const ShowHideLinks& DefaultShowHideLinks() { return kDefaults; }
 ShowHideLinkWords& ShowHideLinkDefaultWords() { return g_words; }
 void ResetShowHideLinkDefaults() { g_words = ShowHideLinkWords(); }
+
+void FillShowHideSceneLinks(SceneLinks* links) {
+  links->HideBackground = HideBackground;
+  links->GetFillColor = [] { return FillColor; };
+  links->SetFillColor = [](uint32_t rgb) { FillColor = rgb; };
+}
+
+void InstallShowHide() {
+  // The table must outlive the installation: it is the one in use.
+  static SceneLinks links;
+  links = Scene();
+  FillShowHideSceneLinks(&links);
+  SetSceneLinks(&links);
+  CImageLoaderEnv env = GetImageLoaderEnv();
+  env.pnColorFilter = &MonoMode;
+  SetImageLoaderEnv(env);
+}
 
 }  // namespace zel

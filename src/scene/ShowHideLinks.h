@@ -3,11 +3,10 @@
 // mode's tick, the skip menu item, the raster wave of the screens and the
 // image-record drawing.
 //
-// The defaults are the application's clock, pump and keys, the game object's
-// words and archive (GetZelBase), the event tick the main loop runs, the real
-// menu item and the graphics library's drawing. Without a game object (tests,
-// tools) the words kept here (ShowHideLinkWords) answer for the game object's.
-// A test may install its own table.
+// The defaults: the application's clock and pump; while the game systems run,
+// the game object's keys, words and picture archive, otherwise (tests, before
+// start-up) the words kept here (ShowHideLinkWords); event mode's tick and
+// skip-menu rule; the graphics library's drawing. A test may install its own.
 #pragma once
 
 #include "app/common.h"
@@ -16,6 +15,7 @@ namespace zel {
 
 class CArc;
 struct CImageRecord;
+struct SceneLinks;
 
 struct ShowHideLinks {
   // --- The application object (CAppBase) ---
@@ -73,5 +73,13 @@ struct ShowHideLinkWords {
 };
 ShowHideLinkWords& ShowHideLinkDefaultWords();
 void ResetShowHideLinkDefaults();
+
+// What the scene's links take from this family: bgoff's HideBackground and the
+// FillColor word (read by the sprite layer and the window toggle, set by fill).
+void FillShowHideSceneLinks(SceneLinks* links);
+// Called by the game start-up after the game systems have set up the picture
+// loader: the scene's links get the entries above, and the loader filters the
+// sprites and backgrounds it loads by MonoMode.
+void InstallShowHide();
 
 }  // namespace zel

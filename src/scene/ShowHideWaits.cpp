@@ -18,8 +18,6 @@ constexpr int kRasterOff = 0;
 constexpr int kRasterStarting = 1;
 constexpr int kRasterStopping = 3;
 
-bool SkippingNow() { return SkipMode == SKIP_CTRL || SkipMode == SKIP_TO_CHOICE; }
-
 // One event tick when its period has passed since the last one; true when it ran.
 bool TickWhenDue(const ShowHideLinks& links) {
   const DWORD now = links.GetTime();
@@ -61,7 +59,7 @@ void CmdAnmnum() {
   int target = ArgInt(1) & 0xFFFF;
   if (target > rec->wGroups - 1) target = rec->wGroups - 1;
   if (target == rec->wAnimNo) return;
-  if (!SkippingNow() && ShowHideServices().GetScenePending() != 1 && !WaitForSeamlessSwitch(sprite, target))
+  if (!IsSkipping() && ShowHideServices().GetScenePending() != 1 && !WaitForSeamlessSwitch(sprite, target))
     return;
   if (CImageRecord* cur = GetSpriteRecord(sprite)) {
     cur->wAnimNo = static_cast<WORD>(target);
@@ -83,7 +81,7 @@ void CmdRaster() {
     return;
   }
   links.SetRasterState(kRasterStopping);
-  if (SkippingNow()) links.ResetRaster();
+  if (IsSkipping()) links.ResetRaster();
   const CImageRecord* bg = GetSpriteRecord(0);
   if (!bg || !bg->szName[0]) {
     links.ResetRaster();

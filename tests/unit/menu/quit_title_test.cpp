@@ -12,6 +12,9 @@
 #include "platform/msgbox.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "scene/DisplayTables.h"
+#include "scene/EventMode.h"
+#include "scene/MessageText.h"
 #include "script/ScriptNode.h"
 #include "script/ScriptState.h"
 
@@ -219,6 +222,106 @@ TEST_F(WindowMessagesTest, PaintPresentsTheDisplayScreenUnlessAModeRuns) {
   ReadFrontBuffer(front.data());
   EXPECT_EQ(front[400 * 800 + 400], 0x123456u);
   Game()->EnableMenus(1);
+}
+
+// ---- The scene's own entries ---------------------------------------------------------
+
+class SceneEntriesTest : public WindowMessagesTest {
+ protected:
+  void SetUp() override {
+    WindowMessagesTest::SetUp();
+    zel::SetMenuCommandLinks(nullptr);
+    ASSERT_TRUE(zel::CreateWindowTable(2));
+    ASSERT_TRUE(zel::CreateSpriteTable(3));
+    for (int i = 0; i < 2; ++i) {
+      zel::CMsgWindowRecord* w = zel::GetWindowRecord(i);
+      w->sOriginX = 8;
+      w->sOriginY = 6;
+      w->sCursorX = 100;
+      w->sCursorY = 50;
+      w->cColumn = 4;
+      w->cLine = 2;
+      w->cPercent = 40;
+    }
+    for (int i = 0; i < 3; ++i) {
+      zel::CImageRecord* r = zel::GetSpriteRecord(i);
+      r->cKind = 2;
+      r->cDrawMode = 1;
+      r->bAnchor = 2;
+    }
+    ASSERT_TRUE(zel::InitMessageTextBuffer());
+    zel::AppendMessageTextZ("page");
+  }
+  void TearDown() override {
+    zel::CurrentWindow = -1;
+    zel::FreeWindowTable();
+    zel::FreeSpriteTable();
+    WindowMessagesTest::TearDown();
+  }
+};
+
+TEST_F(SceneEntriesTest, ReturnToTitleResetsThePageAndTheSprites) {
+  zel::CurrentWindow = 1;
+  QueueHeadlessBoxAnswer(IDOK);
+  ASSERT_EQ(Game()->ReturnToTitle(Window()), 1);
+  zel::CMsgWindowRecord* current = zel::GetWindowRecord(1);
+  EXPECT_EQ(current->sCursorX, 8);
+  EXPECT_EQ(current->sCursorY, 6);
+  EXPECT_EQ(current->cColumn, 0);
+  EXPECT_EQ(current->cLine, 0);
+  EXPECT_EQ(zel::GetWindowRecord(0)->cColumn, 4);  // only the current window
+  EXPECT_EQ(zel::MessageTextLength(), 0u);
+  EXPECT_EQ(zel::GetSpriteRecord(0)->cKind, 2);  // sprite 0 keeps its kind
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(zel::GetSpriteRecord(i)->cKind, 0);
+    EXPECT_EQ(zel::GetSpriteRecord(i)->cDrawMode, 0);
+    EXPECT_EQ(zel::GetSpriteRecord(i)->bAnchor, 0);
+  }
+}
+
+TEST_F(SceneEntriesTest, ReturnToTitleWithoutACurrentWindow) {
+  zel::CurrentWindow = -1;
+  QueueHeadlessBoxAnswer(IDOK);
+  ASSERT_EQ(Game()->ReturnToTitle(Window()), 1);
+  EXPECT_EQ(zel::GetWindowRecord(0)->cColumn, 4);
+  EXPECT_EQ(zel::GetWindowRecord(1)->cColumn, 4);
+  EXPECT_EQ(zel::MessageTextLength(), 0u);
+  // Nor without any table.
+  zel::FreeWindowTable();
+  zel::FreeSpriteTable();
+  zel::CurrentWindow = 0;
+  QueueHeadlessBoxAnswer(IDOK);
+  EXPECT_EQ(Game()->ReturnToTitle(Window()), 1);
+}
+
+TEST_F(SceneEntriesTest, SkippingWaitsForWindowsHiddenByTheRightClick) {
+  zel::GetWindowRecord(0)->cVisible = 0;
+  zel::PendingState = zel::PND_PROMPT;
+  Command(106);
+  EXPECT_EQ(zel::SkipMode, 1);
+  zel::GetWindowRecord(0)->cVisible = 1;
+  Command(106);
+  EXPECT_EQ(zel::SkipMode, 8);
+  EXPECT_TRUE(Checked(106));
+  zel::SkipMode = 1;
+}
+
+int FilterTo55(int) { return 55; }
+
+TEST_F(SceneEntriesTest, FilterDarkensEveryWindowAndShowsHiddenOnesAtAPrompt) {
+  zel::MenuCommandLinks links = zel::DefaultMenuCommandLinks();
+  links.RunFilterDialog = FilterTo55;
+  zel::SetMenuCommandLinks(&links);
+  zel::GetWindowRecord(0)->cVisible = 0;
+  zel::GetWindowRecord(1)->cVisible = 2;
+  zel::PendingState = zel::PND_PROMPT;
+  Command(zel::kItemFilter);
+  EXPECT_EQ(zel::SystemSettings.FilterLevel, 55);
+  EXPECT_EQ(zel::GetWindowRecord(0)->cPercent, 55);
+  EXPECT_EQ(zel::GetWindowRecord(1)->cPercent, 55);
+  EXPECT_EQ(zel::GetWindowRecord(0)->cVisible, 1);
+  EXPECT_EQ(zel::GetWindowRecord(1)->cVisible, 2);
+  zel::SetMenuCommandLinks(nullptr);
 }
 
 }  // namespace

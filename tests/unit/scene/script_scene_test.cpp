@@ -4,8 +4,10 @@
 // into the window, and the graphic commands clear it after the page.
 #include <gtest/gtest.h>
 
+#include "game/ZelServices.h"
 #include "scene/GraphicCommandHost.h"
 #include "scene/SceneInstall.h"
+#include "scene/WindowTextCommands.h"
 #include "scene_fixture.h"
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptLoader.h"
@@ -23,6 +25,8 @@ class ScriptSceneTest : public SceneTest {
     SetScenePresentHooks(nullptr);
     SetGraphicCommandHost(nullptr);
     InstallScenePresentation();
+    present = ScenePresent();
+    SetScenePresentHooks(&present);
     host = GraphicHost();
     FillEventModeGraphicHost(&host);
     SetGraphicCommandHost(&host);
@@ -72,6 +76,7 @@ class ScriptSceneTest : public SceneTest {
     return Rgb(Px(DisplayScreen, 100 + 20 + col * kFont + 12, 400 + 10 + line * (kFont + 4) + 12)) != 0;
   }
 
+  ScenePresentHooks present{};
   GraphicCommandHost host{};
 };
 
@@ -102,6 +107,20 @@ TEST_F(ScriptSceneTest, WindowCommandsAndATextLineReachTheScreen) {
   EXPECT_TRUE(Typed(4, 0));
   EXPECT_FALSE(Typed(0, 1));  // the earlier page is gone
   EXPECT_EQ(std::string(MessageTextBuffer), Cp(u8"次のページ\\n"));
+}
+
+TEST_F(ScriptSceneTest, TheGraphicCommandsSeeTheScene) {
+  CreateSpriteTable(2);
+  EXPECT_EQ(GraphicHost().GetSpriteTable(), SpriteTable);
+  SetArgs({255, 0, 0});
+  CmdFill();
+  EXPECT_EQ(GraphicHost().GetFillColor(), RGB(255, 0, 0));  // scripts write 0xRRGGBB
+  OneWindow(0, 0, 100, 100, 0, 0, 10, 2);
+  EXPECT_EQ(GraphicHost().GetWindowCount(), 1);
+  GraphicHost().SetWindowVisibility(0, 2);
+  EXPECT_EQ(GraphicHost().GetWindowVisibility(0), 2);
+  EXPECT_EQ(GraphicHost().GetWindowVisibility(5), 2);  // no such window: closed
+  EXPECT_EQ(GetImageLoaderEnv().pfnWriteBmpFile, &WriteBmpFile);
 }
 
 }  // namespace

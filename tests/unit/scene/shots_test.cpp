@@ -143,8 +143,10 @@ class ShotsTest : public SceneTest {
     return GetApp()->GetTime() - start;
   }
   void Save(const char* name) {
+    // Under the test command the build folder is known; run by hand, nothing is kept.
     const char* bin = std::getenv("ZEL_BINARY_DIR");
-    std::string dir = std::string(bin ? bin : ".") + "/scene-shots";
+    if (!bin) return;
+    std::string dir = std::string(bin) + "/scene-shots";
     mkdir(dir.c_str(), 0755);
     std::vector<uint32_t> front = Front();
     EXPECT_TRUE(harness::WriteBmp24(dir + "/" + name, reinterpret_cast<const uint8_t*>(front.data()), kW, kH,

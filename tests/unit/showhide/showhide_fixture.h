@@ -27,6 +27,7 @@
 #include "scene/DisplayTables.h"
 #include "scene/EventMode.h"
 #include "scene/GraphicCommandQueue.h"
+#include "scene/SceneLinks.h"
 #include "scene/ShowHide.h"
 #include "scene/ShowHideLinks.h"
 #include "script/ScriptArgs.h"
@@ -160,6 +161,7 @@ class ShowHideTest : public files_test::GameFolderTest {
   void TearDown() override {
     FreeDisplayTables();
     SetShowHideLinks(nullptr);
+    SetSceneLinks(nullptr);
     SetImageLoaderEnv(CImageLoaderEnv{});
     ResetWords();
     EXPECT_EQ(LiveScriptBlocks(), 0) << "nodes or value blocks left allocated";

@@ -4,6 +4,7 @@
 #include "game/ZelServices.h"
 #include "graphics/ColorFilter.h"
 #include "savedata/GlobalVars.h"
+#include "scene/SceneLinks.h"
 #include "script/CommandTable.h"
 #include "showhide_fixture.h"
 
@@ -342,6 +343,34 @@ TEST_F(SpritesTest, BmpWritesANewFileAndNeverReplacesOne) {
   EXPECT_EQ(files_test::ReadBytes(U("save/bmp/ev01.bmp")), first);
   EXPECT_EQ(files_test::List(U("save/bmp")), std::vector<std::string>{"ev01.bmp"});
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SpritesTest, TheInstallerGivesTheSceneTheFillColourAndTheLoaderTheFilter) {
+  CImageLoaderEnv before;
+  before.pfnWriteBmpFile = RecordBmp;
+  SetImageLoaderEnv(before);
+  InstallShowHide();
+  EXPECT_EQ(GetImageLoaderEnv().pnColorFilter, &MonoMode);
+  EXPECT_EQ(GetImageLoaderEnv().pfnWriteBmpFile, RecordBmp);
+
+  RunLine("bgon(\"bg\",0,0)");
+  RunLine("fill(0x12,0x34,0x56)");  // the message windows' command, through the scene's links
+  EXPECT_EQ(FillColor, 0x123456u);
+  EXPECT_STREQ(Sprite(0)->szName, "");
+  EXPECT_EQ(Scene().GetFillColor(), 0x123456u);
+  RunLine("cgon(\"bg\",0,0)");
+  EXPECT_EQ(Scene().GetFillColor(), 0u);
+  Scene().SetFillColor(0x00FF00);
+  EXPECT_EQ(FillColor, 0x00FF00u);
+
+  SetImageRecordName(Sprite(2), "anim");
+  Sprite(2)->cFormat = IMG_ANIM_FRAMES;
+  MarkScreens();
+  Scene().HideBackground();  // bgoff's own steps
+  EXPECT_TRUE(Settled());
+  EXPECT_STREQ(Sprite(0)->szName, "");
+  Sprite(2)->cFormat = IMG_RGB;
+  SetSceneLinks(nullptr);
 }
 
 TEST_F(SpritesTest, CommandsWithoutEffectLeaveTheScene) {
