@@ -211,7 +211,6 @@ void UnwindCallStackToTop() { PopNodesTo(&ScriptCallStack, "top"); }
 int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, int installType) {
   g_game = game;
   g_running = true;
-  InstallSceneLinks(game, window);
   // The script engine's lists start empty.
   FreeScriptTables();
 
@@ -248,6 +247,9 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   loader.dwPackedBufferSize = kPackedBufferSize;
   loader.pszProgramDir = ProgramDir;
   SetImageLoaderEnv(loader);
+  // The subsystems' tables go in once the picture loader is set up: some of
+  // them add their own entries to its set-up.
+  InstallSceneLinks(game, window);
 
   RuleMaskTable = BuildRuleMaskTable();
   if (!RuleMaskTable) return Fail(kWorkMemoryFailed);

@@ -11,20 +11,16 @@
 #include "savedata/GlobalVars.h"
 #include "savedata/ReadMarks.h"
 #include "scene/ChoiceTable.h"
-#include "scene/DisplayTables.h"
 #include "scene/EventInputScreen.h"
 #include "scene/EventMode.h"
 #include "scene/EventModeHooks.h"
 #include "scene/GraphicCommandHost.h"
-#include "scene/MessageText.h"
-#include "scene/MessageWindow.h"
 #include "scene/SceneInstall.h"
 #include "scene/SceneLinks.h"
 #include "scene/ShowHide.h"
-#include "scene/Typewriter.h"
+#include "scene/ShowHideLinks.h"
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptServiceHooks.h"
-#include "script/ScriptState.h"
 
 namespace zel {
 
@@ -101,24 +97,12 @@ void InstallGraphicHost() {
 ScenePresentHooks g_present;
 
 void InstallPresentHooks() {
-  // The message windows' entries came with InstallScenePresentation.
+  // The message windows' entries came with InstallScenePresentation; the
+  // choices also fill the message windows' links.
   InstallChoiceHooks();
   g_present = ScenePresent();
   g_present.AddBacklogText = standin::AddBacklogText;
   SetScenePresentHooks(&g_present);
-}
-
-// ---- The message windows' links --------------------------------------------------------
-
-SceneLinks g_sceneLinks;
-
-void InstallSceneLinkTable() {
-  // The choices' entry came with InstallChoiceHooks.
-  g_sceneLinks = Scene();
-  g_sceneLinks.HideBackground = HideBackground;
-  g_sceneLinks.GetFillColor = [] { return FillColor; };
-  g_sceneLinks.SetFillColor = [](uint32_t rgb) { FillColor = rgb; };
-  SetSceneLinks(&g_sceneLinks);
 }
 
 // ---- Event mode's services ------------------------------------------------------------
@@ -141,73 +125,11 @@ void InstallEventModeHooks() {
 
 // ---- The menu commands' entries ----------------------------------------------------------
 
-bool AnyWindowWithVisibility(int visibility) {
-  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w)
-    if ((*w)->cVisible == visibility) return true;
-  return false;
-}
-
-void SetWindowsFilterLevel(int level, int showHidden) {
-  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w) {
-    (*w)->cPercent = static_cast<signed char>(level);
-    if (showHidden && (*w)->cVisible == 0) (*w)->cVisible = 1;
-  }
-}
-
-// After a font change the current window's page is laid out again: the page so
-// far, followed by the part of the line being typed that is already on it.
-void RelayoutWindowText() {
-  const CMsgWindowRecord* w = GetCurrentWindowRecord();
-  if (!w || w->cVisible != 1) return;
-  const CScriptFrame& root = RootScriptFrame;
-  const char* start = root.m_pTextStart;
-  const char* cursor = root.m_pTextCursor;
-  const bool typing = TextOutBuffer && start && cursor && start >= TextOutBuffer && cursor >= start &&
-                      cursor < TextOutBuffer + kTextOutSize;
-  if (!typing || *cursor == 0) {
-    RedrawWindowText(1, 1, "");
-    return;
-  }
-  static char text[kMessageTextSize];
-  const char* page = MessageTextBuffer ? MessageTextBuffer : "";
-  size_t n = 0;
-  for (const char* p = page; *p && n + 1 < sizeof text;) text[n++] = *p++;
-  for (const char* p = start; p < cursor && *p && n + 1 < sizeof text;) text[n++] = *p++;
-  text[n] = 0;
-  RedrawWindowText(1, 1, text);
-}
-
-// The current window starts a fresh page; the page's text is forgotten in any case.
-void ResetMessageText() {
-  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) ResetWindowCursor(w);
-  ClearMessageText();
-}
-
-void ResetSpriteKinds() {
-  const int count = TableCount(SpriteTable);
-  for (int i = 1; i < count; ++i) {
-    SpriteTable[i]->cKind = 0;
-    SpriteTable[i]->cDrawMode = 0;
-    SpriteTable[i]->bAnchor = 0;
-  }
-}
-
 MenuCommandLinks g_menuLinks;
 
 void InstallMenuLinks() {
-  g_menuLinks = DefaultMenuCommandLinks();
-  g_menuLinks.CancelPendingWait = CancelPendingWait;
-  g_menuLinks.AnyWindowHidden = [] { return AnyWindowWithVisibility(0) ? 1 : 0; };
-  g_menuLinks.AnyWindowShown = [] { return AnyWindowWithVisibility(1) ? 1 : 0; };
-  g_menuLinks.SetWindowsFilterLevel = SetWindowsFilterLevel;
-  g_menuLinks.RunMessageTypewriter = RunMessageTypewriter;
-  g_menuLinks.RedrawSceneWindows = RedrawSceneWindows;
-  g_menuLinks.RedrawWindowText = RedrawWindowText;
-  g_menuLinks.RelayoutWindowText = RelayoutWindowText;
-  g_menuLinks.ResetMessageText = ResetMessageText;
-  g_menuLinks.ResetSpriteKinds = ResetSpriteKinds;
+  g_menuLinks = MenuLinks();
   g_menuLinks.ResetMonochromeMode = [] { MonoMode = 0; };
-  g_menuLinks.StopSound = standin::StopSound;
   SetMenuCommandLinks(&g_menuLinks);
 }
 
@@ -219,7 +141,7 @@ void InstallSceneLinks(CZelBase* game, HWND window) {
   SetScriptServiceHooks(&kScriptServices);
   InstallGraphicHost();
   InstallPresentHooks();
-  InstallSceneLinkTable();
+  InstallShowHide();
   InstallEventModeHooks();
   InstallMenuLinks();
 }
