@@ -7,6 +7,7 @@
 #include "game/GameEnvironment.h"
 #include "game/MenuBar.h"
 #include "game/StandIns.h"
+#include "game/SystemCommandLink.h"
 #include "game/ZelBase.h"
 #include "graphics/AlphaTable.h"
 #include "graphics/DirectDraw.h"
@@ -261,6 +262,7 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   g_window = window;
   g_running = true;
   SetScriptServiceHooks(&kGameServices);
+  InstallSystemCommandLink();
   InstallGraphicHost();
   // The script engine's lists start empty.
   FreeScriptTables();
