@@ -10,6 +10,9 @@
 #include "platform/message.h"
 #include "platform/window.h"
 #include "scene/DisplayTables.h"
+#include "scene/EventInputLinks.h"
+#include "scene/EventInputScreen.h"
+#include "scene/EventModeHooks.h"
 #include "scene/MessageText.h"
 #include "script/ScriptState.h"
 #include "script/SystemCommandHooks.h"
@@ -40,21 +43,19 @@ void CheckMainMenuItem(UINT item, UINT flags) {
   if (MainMenu) CheckMenuItem(MainMenu, item, flags);
 }
 
-// The save and load screens belong to event mode; they answer 0 (no game was
-// loaded) until the load screen can tell.
-int OpenSaveScreen() {
-  standin::EventMode().OpenSaveScreen();
+// The screens from the story go where the message screen's buttons go: the
+// launchers of the game object that event input reaches (until they exist,
+// nothing opens and nothing was loaded).
+int OpenSaveScreenFromScript() {
+  OpenSaveScreen();
   return 0;
 }
-int OpenLoadScreen() {
-  standin::EventMode().OpenLoadScreen();
-  return 0;
-}
+int OpenLoadScreenFromScript() { return OpenLoadScreen(); }
+int QuickSave() { return EventInputServices().QuickSave(); }
+int QuickLoad() { return EventInputServices().QuickLoad(); }
 
-// The galleries and the quick save and load do not exist yet: they return at
-// once, the quick ones as "not allowed".
+// The galleries do not exist yet: they return at once.
 void NoScreen() {}
-int NoQuickScreen() { return 0; }
 
 void RestartEventMode() { FrameProc = standin::EventMode().InitEventMode; }
 
@@ -62,10 +63,12 @@ void SetMode01Var() {
   if (CZelBase* game = GameSystemsOwner()) game->SetMode01Var();
 }
 
-// No music is ever started by name until the sound player exists.
+// No music is ever started by name until the sound player exists. Stopping
+// a channel and the movie go where event mode sends them.
 int IsMusicNamed() { return 0; }
-void NoSound(int) {}
-void CloseAviMovie() { standin::CloseAviMovie(); }
+void StopSound(int channel) { EventModeServices().StopSound(channel); }
+void CloseAviMovie() { EventModeServices().CloseAviMovie(); }
+
 // The backlog does not exist yet: nothing counts its pages.
 void Nothing() {}
 
@@ -90,15 +93,32 @@ void CreateDisplayFont(const char* face, int height) {
 int GetFontCellWidth() { return vsGetFontCellWidth(); }
 
 const SystemCommandHooks kGameLink = {
-    SetMainWindowText, GetMainWindowText, PostMainWindowMessage,
-    CheckMainMenuItem, OpenSaveScreen,    OpenLoadScreen,
-    NoScreen,          NoScreen,          NoScreen,
-    NoScreen,          NoQuickScreen,     NoQuickScreen,
-    EnableSaveMenu,    DisableSaveMenu,   EnableLoadMenu,
-    DisableLoadMenu,   RestartEventMode,  SetMode01Var,
-    IsMusicNamed,      NoSound,           CloseAviMovie,
-    Nothing,           ResetMessageText,  DeleteDisplayFont,
-    CreateDisplayFont, GetFontCellWidth,
+    SetMainWindowText,         // SetMainWindowText
+    GetMainWindowText,         // GetMainWindowText
+    PostMainWindowMessage,     // PostMainWindowMessage
+    CheckMainMenuItem,         // CheckMainMenuItem
+    OpenSaveScreenFromScript,  // OpenSaveScreen
+    OpenLoadScreenFromScript,  // OpenLoadScreen
+    NoScreen,                  // RunCGMode
+    NoScreen,                  // RunHMode
+    NoScreen,                  // RunBGMMode
+    NoScreen,                  // RunEndMode
+    QuickSave,                 // QuickSave
+    QuickLoad,                 // QuickLoad
+    EnableSaveMenu,            // EnableSaveMenu
+    DisableSaveMenu,           // DisableSaveMenu
+    EnableLoadMenu,            // EnableLoadMenu
+    DisableLoadMenu,           // DisableLoadMenu
+    RestartEventMode,          // RestartEventMode
+    SetMode01Var,              // SetMode01Var
+    IsMusicNamed,              // IsMusicNamed
+    StopSound,                 // StopSound
+    CloseAviMovie,             // CloseAviMovie
+    Nothing,                   // ResetBacklogCounters
+    ResetMessageText,          // ResetMessageText
+    DeleteDisplayFont,         // DeleteDisplayFont
+    CreateDisplayFont,         // CreateDisplayFont
+    GetFontCellWidth,          // GetFontCellWidth
 };
 
 }  // namespace

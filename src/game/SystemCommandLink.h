@@ -3,10 +3,11 @@
 // return to the title, the current message window's page and the display
 // screen's font. The game systems' start-up installs it.
 //
-// What has no owner yet answers as a screen that does not exist: the gallery
-// and quick-save screens return at once (the save and load screens go through
-// event mode's link, which opens them once it has them), and the sound, movie
-// and backlog entries do nothing.
+// The save, load and quick screens go to the game object's launchers through
+// event input's links, channel and movie stops through event mode's sound
+// hooks, so they work as soon as their owners install them. What has no owner
+// here yet does nothing: the galleries return at once, no music counts as
+// started by name, and the backlog has no counters to reset.
 #pragma once
 
 namespace zel {
