@@ -5,6 +5,7 @@
 #include "game/GameSystems.h"
 #include "game/MenuCommands.h"
 #include "game/StandIns.h"
+#include "game/SystemCommandLink.h"
 #include "game/ZelBase.h"
 #include "graphics/VirtualScreen.h"
 #include "platform/message.h"
@@ -21,6 +22,7 @@
 #include "scene/ShowHideLinks.h"
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptServiceHooks.h"
+#include "script/SystemCommandHooks.h"
 
 namespace zel {
 
@@ -139,6 +141,7 @@ void InstallSceneLinks(CZelBase* game, HWND window) {
   g_game = game;
   g_window = window;
   SetScriptServiceHooks(&kScriptServices);
+  InstallSystemCommandLink();
   InstallGraphicHost();
   InstallPresentHooks();
   InstallShowHide();
@@ -152,6 +155,7 @@ void RemoveSceneLinks() {
   SetSceneLinks(nullptr);
   SetScenePresentHooks(nullptr);
   SetGraphicCommandHost(nullptr);
+  SetSystemCommandHooks(nullptr);
   SetScriptServiceHooks(nullptr);
   g_game = nullptr;
   g_window = nullptr;
