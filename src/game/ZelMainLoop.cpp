@@ -5,6 +5,7 @@
 #include "game/EventModeLink.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
+#include "game/ZelServices.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -21,8 +22,10 @@ void CZelBase::Run() {
 }
 
 void CZelBase::Startup() {
-  // The brightness dialog, the name window and the two text cells join with
-  // their screens; until then no cell is loaded.
+  // The name window and the two text cells, on DisplayScreen. The brightness
+  // dialog, the one reader of the cells' loaded words, joins when the settings
+  // dialogs exist; until then the words stay 0.
+  CreateZelNameParts(m_hWnd);
   m_nMsgCellLoaded = 0;
   m_nNameCellLoaded = 0;
   EnableMenus(0);
