@@ -3,9 +3,10 @@
 //   zel-e2echeck pixel FILE X Y RRGGBB [TOL]
 //                                          the pixel at (X, Y) (top-left origin) has that colour,
 //                                          each channel within TOL (0 unless given)
-//   zel-e2echeck count FILE X Y W H RRGGBB MIN [MAX]
+//   zel-e2echeck count FILE X Y W H RRGGBB MIN [MAX [TOL]]
 //                                          the W x H rectangle at (X, Y) holds at least MIN (and
-//                                          at most MAX) pixels of exactly that colour
+//                                          at most MAX) pixels of that colour (each channel within
+//                                          TOL, 0 unless given)
 //   zel-e2echeck same FILE1 FILE2          the two files are byte for byte the same
 //   zel-e2echeck wav FILE                  a 44100 Hz stereo 16-bit WAV whose sizes add up
 // Exits 0 when the check holds, 1 with a message when it does not.
@@ -28,6 +29,13 @@ uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
 }
 uint16_t Le16(const std::vector<unsigned char>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+
+// Each channel of two 0xRRGGBB colours within tolerance.
+bool Near(unsigned long a, unsigned long b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
+  return true;
+}
 
 int Fail(const std::string& what) {
   std::fprintf(stderr, "zel-e2echeck: %s\n", what.c_str());
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
       return Fail(std::string(argv[2]) + " is " + std::to_string(w) + " x " + std::to_string(h));
     return 0;
   }
-  if ((cmd == "pixel" && (argc == 6 || argc == 7)) || (cmd == "count" && (argc == 9 || argc == 10))) {
+  if ((cmd == "pixel" && (argc == 6 || argc == 7)) || (cmd == "count" && argc >= 9 && argc <= 11)) {
     int w, h;
     bool up;
     size_t bits;
@@ -77,23 +85,21 @@ int main(int argc, char** argv) {
       if (x < 0 || y < 0 || x >= w || y >= h) return Fail("pixel outside the picture");
       const unsigned long want = std::strtoul(argv[5], nullptr, 16), got = at(x, y);
       const int tolerance = argc == 7 ? std::atoi(argv[6]) : 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) <= tolerance) continue;
-        char msg[160];
-        std::snprintf(msg, sizeof msg, "%s (%d, %d) is %06lX, want %06lX (within %d)", argv[2], x, y, got,
-                      want, tolerance);
-        return Fail(msg);
-      }
-      return 0;
+      if (Near(got, want, tolerance)) return 0;
+      char msg[160];
+      std::snprintf(msg, sizeof msg, "%s (%d, %d) is %06lX, want %06lX (within %d)", argv[2], x, y, got, want,
+                    tolerance);
+      return Fail(msg);
     }
     const int rw = std::atoi(argv[5]), rh = std::atoi(argv[6]);
     if (x < 0 || y < 0 || rw <= 0 || rh <= 0 || x > w - rw || y > h - rh)
       return Fail("rectangle outside the picture");
     const unsigned long want = std::strtoul(argv[7], nullptr, 16);
-    const long low = std::atol(argv[8]), high = argc == 10 ? std::atol(argv[9]) : long(rw) * rh;
+    const long low = std::atol(argv[8]), high = argc >= 10 ? std::atol(argv[9]) : long(rw) * rh;
+    const int tolerance = argc == 11 ? std::atoi(argv[10]) : 0;
     long n = 0;
     for (int yy = y; yy < y + rh; ++yy)
-      for (int xx = x; xx < x + rw; ++xx) n += at(xx, yy) == want;
+      for (int xx = x; xx < x + rw; ++xx) n += Near(at(xx, yy), want, tolerance);
     if (n < low || n > high) {
       char msg[200];
       std::snprintf(msg, sizeof msg, "%s (%d, %d) %d x %d holds %ld pixels of %06lX, want %ld to %ld",
