@@ -8,6 +8,7 @@
 #include "app/CFilePath.h"
 #include "graphics/AntiFont.h"
 #include "graphics/ImageDraw.h"
+#include "graphics/VirtualScreen.h"
 #include "platform/file.h"
 #include "platform/handle.h"
 #include "scene/MessageText.h"
@@ -27,6 +28,10 @@ const char kWriteFailed[] = "出力ＢＭＰファイルの書き込みに失敗
 CNameWnd* g_nameWnd = nullptr;
 CTextCell* g_msgCell = nullptr;
 CTextCell* g_nameCell = nullptr;
+// The ones CreateZelNameParts made.
+CNameWnd* g_ownedNameWnd = nullptr;
+CTextCell* g_ownedMsgCell = nullptr;
+CTextCell* g_ownedNameCell = nullptr;
 
 bool IsFolder(const char* path) {
   DWORD attributes = plat::GetFileAttributesA(path);
@@ -43,6 +48,33 @@ void SetZelNameParts(CNameWnd* nameWnd, CTextCell* msgCell, CTextCell* nameCell)
   g_nameWnd = nameWnd;
   g_msgCell = msgCell;
   g_nameCell = nameCell;
+}
+
+void CreateZelNameParts(HWND window) {
+  DestroyZelNameParts();
+  BYTE* pixels = vsGetBits(DisplayScreen);
+  auto* nameWnd = new CNameWnd;
+  nameWnd->Init(window, pixels, kScreenW, -kScreenH, 32);
+  auto* msgCell = new CTextCell;
+  msgCell->Init(window, pixels, kScreenW, -kScreenH, 32, "msgcell1.bmp");
+  auto* nameCell = new CTextCell;
+  nameCell->Init(window, pixels, kScreenW, -kScreenH, 32, "namecell1.bmp");
+  g_ownedNameWnd = nameWnd;
+  g_ownedMsgCell = msgCell;
+  g_ownedNameCell = nameCell;
+  SetZelNameParts(nameWnd, msgCell, nameCell);
+}
+
+void DestroyZelNameParts() {
+  if (g_nameWnd == g_ownedNameWnd) g_nameWnd = nullptr;
+  if (g_msgCell == g_ownedMsgCell) g_msgCell = nullptr;
+  if (g_nameCell == g_ownedNameCell) g_nameCell = nullptr;
+  delete g_ownedNameWnd;
+  delete g_ownedMsgCell;
+  delete g_ownedNameCell;
+  g_ownedNameWnd = nullptr;
+  g_ownedMsgCell = nullptr;
+  g_ownedNameCell = nullptr;
 }
 
 void SetNameWndTarget(BYTE* pixels, int width, int height, int bitCount) {

@@ -14,6 +14,12 @@ class CTextCell;
 
 // The objects the game object owns, registered at its start-up (null: none).
 void SetZelNameParts(CNameWnd* nameWnd, CTextCell* msgCell, CTextCell* nameCell);
+// The game object's start-up: makes the name window ("namewnd1.abm") and the
+// message and name cells ("msgcell1.bmp", "namecell1.bmp"), each aimed at
+// DisplayScreen, loads them (messages owned by window) and registers them.
+// DestroyZelNameParts frees them again (shut-down).
+void CreateZelNameParts(HWND window);
+void DestroyZelNameParts();
 
 // Name window and cells. Without a name window its size is 156 x 40; without a
 // loaded name cell the name cell's size is the name window's (0 without one).

@@ -91,22 +91,6 @@ void FillEventModeGraphicHost(GraphicCommandHost* host) {
   host->EndWindowClearWait = EndWindowClearWait;
 }
 
-void FillEventModePresentHooks(ScenePresentHooks* hooks) {
-  hooks->GetPendingState = [] { return int(PendingState); };
-  hooks->SetPendingState = [](int state) { PendingState = state; };
-  hooks->GetSkipMode = [] { return int(SkipMode); };
-  hooks->GetCurrentWindow = [] { return int(CurrentWindow); };
-  hooks->SetAutoAdvance = [](int charCount, DWORD deadline) {
-    AutoCharCount = charCount;
-    AutoDeadline = deadline;
-  };
-  hooks->GetAutoAdvanceSettings = [](int* charMs, int* addSeconds, int* minSeconds) {
-    *charMs = SystemSettings.AutoCharMs;
-    *addSeconds = SystemSettings.AutoAddSeconds;
-    *minSeconds = SystemSettings.AutoMinSeconds;
-  };
-}
-
 bool IsSkipping() { return SkipMode == SKIP_CTRL || SkipMode == SKIP_TO_CHOICE; }
 
 void UncheckSkipToChoiceMenu() { plat::CheckMenuItem(MainMenu, kSkipToChoiceMenuItem, MF_UNCHECKED); }

@@ -37,8 +37,8 @@ constexpr int32_t SKIP_TO_CHOICE = 8;  // skipping to the next choice (menu item
 // Menu item "skip to the next choice"; its check mark follows SkipMode 8.
 constexpr UINT kSkipToChoiceMenuItem = 106;
 
-// Event-mode times: the tick, the wait icon's frame, the pacing of skipped pages.
-constexpr DWORD kEventTickMs = 33;
+// Event-mode times: the wait icon's frame, the pacing of skipped pages (the
+// tick's 33 ms are the main loop's).
 constexpr DWORD kWaitIconFrameMs = 66;
 constexpr DWORD kSkipClearMs = 33;
 
@@ -124,8 +124,4 @@ int32_t StateAfterClickWait();
 // state, advance mode, pass word, current window, the typewriter step and the
 // end of a window clear) at these words and procedures.
 void FillEventModeGraphicHost(GraphicCommandHost* host);
-// Points the event-mode slots of the interpreter's hand-off table (pending
-// state, advance mode, current window, auto advance) at these words.
-void FillEventModePresentHooks(ScenePresentHooks* hooks);
-
 }  // namespace zel

@@ -55,20 +55,11 @@ void RecUpdateSoundFades() { Log("UpdateSoundFades"); }
 int RecIsVoiceChannelIdle() { return g_record.voiceIdle; }
 void RecCloseAviMovie() { Log("CloseAviMovie"); }
 const EventModeHooks kRecorderHooks = {
-    RecOnWindowButtonClick,
-    RecOnChoiceClick,
-    RecOnSetButtonClick,
-    RecSelectCancelButton,
-    RecToggleEventWindows,
-    RecStopVoiceOnAdvance,
-    RecOnBacklogButtonClick,
-    RecOnBacklogVoiceClick,
-    RecCloseBacklog,
-    RecClearCurrentVoiceName,
-    RecStopSound,
-    RecUpdateSoundFades,
-    RecIsVoiceChannelIdle,
-    RecCloseAviMovie,
+    RecOnWindowButtonClick,   RecOnChoiceClick,       RecOnSetButtonClick,
+    RecSelectCancelButton,    RecToggleEventWindows,  RecStopVoiceOnAdvance,
+    RecOnBacklogButtonClick,  RecOnBacklogVoiceClick, RecCloseBacklog,
+    RecClearCurrentVoiceName, RecStopSound,           RecUpdateSoundFades,
+    RecIsVoiceChannelIdle,    RecCloseAviMovie,
 };
 
 const EventModeHooks* g_hooks = &kRecorderHooks;

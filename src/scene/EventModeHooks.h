@@ -1,6 +1,7 @@
-// What event mode calls outside itself and is not built yet: the message-screen
-// input (window buttons, choices, set buttons, hiding the windows), the backlog,
-// and the sound and movie players.
+// What event mode calls in the message-screen input (window buttons, choices,
+// set buttons, hiding the windows; FillEventInputHooks), the backlog and the
+// sound and movie players. They reach event mode through this table, so that
+// it does not depend on their headers.
 //
 // The owners install their functions at start-up (SetEventModeHooks). Until
 // then, and in tests, a recorder stands in: it answers as its fields say and

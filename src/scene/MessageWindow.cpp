@@ -185,13 +185,16 @@ void RedrawWindowText(int layer, int present, const char* text) {
     char name[kNamePlateSize];
     size_t n = 0;
     const char* p = text + 1;
+    // Whole characters up to the closing bracket; what does not fit is left out.
     while (*p && *p != ']') {
-      if (n + 1 < sizeof name) name[n++] = *p;
-      ++p;
+      const size_t len = size_t(SjisCharLen(p));
+      if (n + len < sizeof name) {
+        std::memcpy(name + n, p, len);
+        n += len;
+      }
+      p += len;
     }
-    // A name cut inside a character loses that character.
     name[n] = 0;
-    name[SjisPrefixLength(name, n)] = 0;
     PrintWindowString(w, name, nullptr, 1, HasFramePicture(w) ? 1 : 0);
     w->cColumn = 0;
     w->cLine = 0;

@@ -65,7 +65,7 @@ void DefRunRasterWave(int advance) {
   source.Attach(800, -600, 32, scene);
   const int mode = state == 1 ? 0 : state == 3 ? 2 : 1;
   const int done = (game && game->GetRasterKind() == 1) ? compose->RasterWaveV(source, mode, advance)
-                                                         : compose->RasterWaveH(source, mode, advance);
+                                                        : compose->RasterWaveH(source, mode, advance);
   int next = state == 1 ? 2 : state;
   if (done) next = 0;
   if (game)
@@ -86,7 +86,9 @@ void DefGetMouseXY(int* x, int* y) {
   *x = g_words.mouseX;
   *y = g_words.mouseY;
 }
-int DefIsGameWindowActive() { return Game() ? (plat::GetActiveWindow() == GetApp()->GetMainHwnd() ? 1 : 0) : 1; }
+int DefIsGameWindowActive() {
+  return Game() ? (plat::GetActiveWindow() == GetApp()->GetMainHwnd() ? 1 : 0) : 1;
+}
 void DefPostMainWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   plat::PostMessageA(GetApp()->GetMainHwnd(), message, wparam, lparam);
 }

@@ -3,10 +3,11 @@
 // end, the choices, the backlog, the show and hide commands, the effects and the
 // lip-sync timing.
 //
-// Their owners install their functions at start-up (SetSceneLinks). Until then,
-// and in tests, each entry has a plain default: no sound, no choices, no
-// backlog, no overlay effects, the game object's words kept here with their
-// initial values. A test may install its own table.
+// Their owners may install their functions (SetSceneLinks). Until then each
+// entry has a default: while the game systems run, the game object, the key
+// manager and the game systems answer; otherwise (tests, before start-up) the
+// words kept here do. Sound, choices, the backlog and the overlay effects do
+// nothing until their parts install theirs. A test may install its own table.
 #pragma once
 
 #include "app/common.h"

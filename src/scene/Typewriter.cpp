@@ -174,7 +174,8 @@ StepResult EndOfText(Typing& t) {
 void NamePlate(Typing& t) {
   ++t.cursor;
   PrintWindowString(t.w, NamePlateBuffer, &t.dirty, 1, HasFramePicture(t.w) ? 1 : 0);
-  while (*t.cursor && *t.cursor != ']') ++t.cursor;
+  // Whole characters: a second byte 0x5D is not the closing bracket.
+  while (*t.cursor && *t.cursor != ']') t.cursor += SjisCharLen(t.cursor);
   if (*t.cursor == ']') ++t.cursor;
   t.w->cColumn = 0;
   t.w->cLine = 0;

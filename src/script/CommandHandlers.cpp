@@ -5,6 +5,7 @@
 #include "script/SystemCommands.h"
 #include "script/VariableCommands.h"
 #include "scene/DisplayCommands.h"
+#include "scene/ShowHide.h"
 #include "scene/WindowTextCommands.h"
 
 namespace zel {
@@ -69,7 +70,28 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
   t[195] = CmdFill;
   t[224] = CmdWndOn;
   t[225] = CmdWndOff;
-  // Show and hide 196-199 (mono, ofs, scroll, move), 209 (readal), 226-251.
+  // Show and hide 196-199 (mono, ofs, scroll, move), 209 (readal), 226-251;
+  // ofs, scroll, move, ssset ... ssoff and anmon ... anmdisable do nothing.
+  t[196] = CmdMono;
+  t[209] = CmdReadal;
+  t[226] = CmdChon;
+  t[227] = CmdChoff;
+  t[228] = CmdBgon;
+  t[229] = CmdBgoff;
+  t[230] = CmdCgon;
+  t[231] = CmdCgoff;
+  t[240] = CmdAnmnum;
+  t[241] = CmdBtnset;
+  t[242] = CmdBtnreset;
+  t[243] = CmdBtnon;
+  t[244] = CmdBtnoff;
+  t[245] = CmdBtnenable;
+  t[246] = CmdBtndisable;
+  t[247] = CmdRbtn;
+  t[248] = CmdGgon;
+  t[249] = CmdGgoff;
+  t[250] = CmdRaster;
+  t[251] = CmdBmp;
   // Sprite motions 200-201 (ef, efex); screen fades 202-205 (bout, bin, wout, win).
   // Scene transitions 207-208 (ud, udwait).
   t[207] = CmdUd;

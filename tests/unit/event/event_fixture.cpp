@@ -3,6 +3,7 @@
 #include "graphics/ImageDraw.h"
 #include "graphics/SpriteLayer.h"
 #include "scene/MessageWindow.h"
+#include "scene/SceneTextHooks.h"
 
 namespace zel::test {
 
@@ -19,18 +20,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return plat::DefWindowProcA(window, message, wParam, lParam);
 }
 
-// The interpreter's window operations, as far as these tests need them.
-void ShowCurrentWindow() {
-  if (CMsgWindowRecord* w = GetCurrentWindowRecord()) w->cVisible = 1;
-}
-// A closed window becomes hidden (the typewriter shows it), then the typewriter
-// marker is queued.
-void BeginTyping() {
-  if (CMsgWindowRecord* w = GetCurrentWindowRecord(); w && w->cVisible == 2) w->cVisible = 0;
-  SetGraphicCommand(GC_TYPEWRITER, CurrentWindow);
-}
 int WindowCount() { return TableCount(WindowTable); }
-int IsMessageTextEmpty() { return MessageTextLength() == 0; }
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   plat::PostMessageA(MainWindowHandle, message, wParam, lParam);
 }
@@ -149,13 +139,7 @@ void EventTest::SetUp() {
   std::memcpy(RootScriptFrame.m_szFileName, "START", 6);
   std::memcpy(CurrentSection, "START", 6);
   CurrentLocalLabel[0] = 0;
-  m_present = ScenePresent();
-  FillEventModePresentHooks(&m_present);
-  m_present.ShowCurrentWindow = ShowCurrentWindow;
-  m_present.BeginTyping = BeginTyping;
-  m_present.GetWindowCount = WindowCount;
-  m_present.IsMessageTextEmpty = IsMessageTextEmpty;
-  SetScenePresentHooks(&m_present);
+  InstallSceneTextHooks();
   m_services = ScriptServices();
   m_services.PostMainWindowMessage = PostToMainWindow;
   SetScriptServiceHooks(&m_services);

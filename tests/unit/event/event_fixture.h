@@ -16,6 +16,7 @@
 #include "app/AppBase.h"
 #include "app/Window.h"
 #include "game/MenuBar.h"
+#include "game/ZelBase.h"
 #include "graphics/VirtualScreen.h"
 #include "platform/menu.h"
 #include "platform/message.h"
@@ -104,7 +105,6 @@ class EventTest : public HeadlessTest {
 
   HWND m_hWnd = nullptr;
   CAppBase* m_pApp = nullptr;
-  ScenePresentHooks m_present{};
   ScriptServiceHooks m_services{};
   SceneLinks m_links{};
   GraphicCommandHost m_host{};

@@ -2,6 +2,7 @@
 // typed by the typewriter, passes of the main loop in virtual time, clicks, Ctrl
 // and the menu.
 #include "event/event_fixture.h"
+#include "scene/EventInputScreen.h"
 
 namespace zel::test {
 namespace {
@@ -42,12 +43,8 @@ class Scenario : public EventTest {
     RunFor(50);
     AdvanceEvent(1);
   }
-  // Ctrl pressed: skipping starts as the message-screen keys start it.
-  static void CtrlDown() {
-    ChangeSkipMode(SKIP_CTRL);
-    UncheckSkipToChoiceMenu();
-    CancelPendingWait();
-  }
+  // Ctrl pressed: the message-screen keys start skipping.
+  static void CtrlDown() { OnEventKeyAction(128); }
 };
 
 TEST_F(Scenario, TextWaitsForAClick) {

@@ -2,6 +2,7 @@
 // advance mode before, the window and what the message-screen handlers answer,
 // the handler, and the state, advance mode, menu check and calls after.
 #include "event/event_fixture.h"
+#include "scene/EventInputScreen.h"
 
 namespace zel::test {
 namespace {
@@ -258,6 +259,53 @@ TEST_F(Transitions, PressDrawsWhatIsUnderTheCursorPressed) {
       EXPECT_TRUE(Calls().empty()) << r.ps;
     EXPECT_EQ(PendingState, r.ps);
   }
+}
+
+}  // namespace
+}  // namespace zel::test
+
+namespace zel::test {
+namespace {
+
+// With the message screen's own handlers: hiding and showing the windows.
+class WithMessageScreen : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    InstallEventInputHooks();
+  }
+};
+
+TEST_F(WithMessageScreen, ClickWhileHiddenOnlyShowsTheWindows) {
+  OneWindow(1);
+  PendingState = PND_PROMPT;
+  OnEventCancel();  // the right click hides the windows
+  EXPECT_EQ(GetWindowRecord(0)->cVisible, 0);
+  EXPECT_EQ(PendingState, PND_PROMPT);
+  AdvanceEvent(0);  // auto advance leaves them hidden and waits
+  EXPECT_EQ(GetWindowRecord(0)->cVisible, 0);
+  EXPECT_EQ(PendingState, PND_PROMPT);
+  AdvanceEvent(1);  // the first click shows them
+  EXPECT_EQ(GetWindowRecord(0)->cVisible, 1);
+  EXPECT_EQ(PendingState, PND_PROMPT);
+  AdvanceEvent(1);  // the second advances
+  EXPECT_EQ(PendingState, PND_NONE);
+}
+
+// Skipping does not start while the player has hidden the windows.
+TEST_F(WithMessageScreen, CtrlWhileHiddenDoesNotSkip) {
+  OneWindow(1);
+  PendingState = PND_PROMPT;
+  OnEventCancel();
+  OnEventKeyAction(128);
+  EXPECT_EQ(SkipMode, SKIP_NORMAL);
+  EXPECT_EQ(PendingState, PND_PROMPT);
+  OnEventCancel();  // shown again
+  OnEventKeyAction(128);
+  EXPECT_EQ(SkipMode, SKIP_CTRL);
+  EXPECT_EQ(PendingState, PND_NONE);
+  OnEventKeyRelease(128);
+  EXPECT_EQ(SkipMode, SKIP_NORMAL);
 }
 
 }  // namespace

@@ -272,7 +272,11 @@ TEST_F(NameWindowTest, ShadowTextShadowFirst) {
     const int off = int(c.shadow >> 24);
     // The text lies over its shadow; the shadow shows below and right of it.
     EXPECT_EQ(Rgb(Px(c.screen, 101, 101)) & 0xFF, 254u) << c.layer;
-    if (off) EXPECT_EQ(Rgb(Px(c.screen, 100 + 24 + 1, 100 + 24 + 1)) >> 16, 0xFEu) << c.layer;
+    if (off) {
+      EXPECT_EQ(Rgb(Px(c.screen, 100 + 24 + 1, 100 + 24 + 1)) >> 16, 0xFEu) << c.layer;
+    } else {
+      EXPECT_EQ(Rgb(Px(c.screen, 100 + 24 + 1, 100 + 24 + 1)), 0u) << "no shadow beside the text";
+    }
   }
 }
 

@@ -137,6 +137,9 @@ class SceneTest : public HeadlessTest {
     AppendPredefinedScriptNames();
     std::memset(TextOutBuffer, 0, kTextOutSize);
     RootScriptFrame.m_pTextStart = RootScriptFrame.m_pTextCursor = TextOutBuffer;
+    RootScriptFrame.m_pReadMark = nullptr;
+    RootScriptFrame.m_nLine = 0;
+    CurrentSection[0] = CurrentLocalLabel[0] = 0;
     ASSERT_TRUE(InitMessageTextBuffer());
     ClearMessageText();
     NamePlateBuffer[0] = 0;
@@ -145,7 +148,7 @@ class SceneTest : public HeadlessTest {
     BracketDepth = 0;
     ContinueFlag = 0;
     LastCharTime = 0;
-    PendingState = PND_NONE;
+    PendingState = SavedPendingState = PND_NONE;
     SkipMode = SKIP_NORMAL;
     CurrentWindow = -1;
     WaitIconStart = 0;
@@ -160,6 +163,8 @@ class SceneTest : public HeadlessTest {
     FreeDisplayTables();
     SetSceneLinks(nullptr);
     FreeScriptTables();
+    FreeNodeList(&ReadMarkList);  // kept by the script tables across a script change
+    FreeNodeList(&GlobalVarList);
     vsDeleteFont(DisplayScreen);
     GetAntiFont()->SetRasterizer(nullptr);
     GetAntiFont()->ClearCache();

@@ -134,7 +134,8 @@ TEST_F(WindowTest, RedrawWindowTextDrawsThePageAgain) {
   EXPECT_TRUE(typed(0, 2));  // う
   EXPECT_EQ(win->cLine, 2);  // rows below the name count from 0
   // The choices are drawn again while a selection waits.
-  static int choiceDraws = 0;
+  static int choiceDraws;
+  choiceDraws = 0;
   SceneLinks links = DefaultSceneLinks();
   links.DrawChoiceList = [](int, int, BYTE*, CMsgWindowRecord*) { ++choiceDraws; };
   SetSceneLinks(&links);
