@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppBase.h"
+#include "game/EventModeLink.h"
 #include "game/GameEnvironment.h"
 #include "game/MenuBar.h"
 #include "game/StandIns.h"
@@ -351,7 +352,7 @@ int CZelBase::ReturnToTitle(HWND window) {
   SaveReadMarks(ProgramDir);
   PopNodesTo(&ScriptCallStack, "top");
   SetWindowTextA(window, GameTitle);
-  FrameProc = standin::EventMode().InitEventMode;
+  FrameProc = EventModeEntries().InitEventMode;
   return 1;
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/GameSystems.h"
 #include "game/MenuBar.h"
-#include "game/StandIns.h"
+#include "game/EventModeLink.h"
 #include "game/ZelBase.h"
 #include "graphics/AntiFont.h"
 #include "graphics/VirtualScreen.h"
@@ -57,7 +57,7 @@ int QuickLoad() { return EventInputServices().QuickLoad(); }
 // The galleries do not exist yet: they return at once.
 void NoScreen() {}
 
-void RestartEventMode() { FrameProc = standin::EventMode().InitEventMode; }
+void RestartEventMode() { FrameProc = EventModeEntries().InitEventMode; }
 
 void SetMode01Var() {
   if (CZelBase* game = GameSystemsOwner()) game->SetMode01Var();
