@@ -41,8 +41,6 @@ CArc* CZelBase::OpenVoiceArchive(const char* path, int queryDrive) {
 
 void CZelBase::CloseVoiceArchive() { m_VoiceArchive.Close(); }
 
-void CZelBase::EnableMenus(int enable) { m_nMenusGreyed = enable ? 0 : 1; }
-
 void CZelBase::MoveCommentBoxForMenu(int) {}
 
 CBuffer* CZelBase::NewScreenBuffer() { return new (std::nothrow) CBuffer; }

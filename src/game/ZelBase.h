@@ -5,9 +5,10 @@
 // Its work is spread over one file per family: start-up (ZelStartup.cpp), the
 // process environment (GameEnvironment.cpp), the game systems
 // (GameSystems.cpp), the main loop (ZelMainLoop.cpp), the key dispatch
-// (ZelKeyDispatch.cpp), window messages (ZelMessages.cpp), shut-down and
-// relaunch (ZelShutdown.cpp), the fade tables (BlendTables.cpp) and the menu
-// bar (MenuBar.cpp). StandIns.h holds what it calls in parts not built yet.
+// (ZelKeyDispatch.cpp), window messages (ZelWindowMessages.cpp), menu commands
+// (MenuCommands.cpp), shut-down and relaunch (ZelShutdown.cpp), the fade tables
+// (BlendTables.cpp) and the menu bar and its greying (MenuBar.cpp). StandIns.h
+// holds what it calls in parts not built yet.
 #pragma once
 
 #include <memory>
@@ -189,6 +190,17 @@ class CZelBase : public IWinHook {
   void SetMode01Var();
   // Moves the save screen's comment box out of the way of the menu bar.
   void MoveCommentBoxForMenu(int shown);
+
+  // ---- Menu commands and greying (MenuCommands.cpp, MenuBar.cpp) -----------
+  // A menu item's command; dropped while another command runs.
+  void OnCommand(HWND window, UINT id, LPARAM lParam, UINT notify);
+  // Item 113 after its confirmation; 1 when the title script was loaded.
+  int ReturnToTitle(HWND window);
+  void AbortForTitle();
+  // Greys (0) or enables (1) items 113 and 117 (the backlog while it is open).
+  void EnableTitleMenus(int enable);
+  // Around a yes/no screen: restore 0 greys, 1 brings back what was in force.
+  void EnableMenusForDialog(int restore);
 
   // ---- Shut-down ----------------------------------------------------------
   // The game systems' shut-down, then the game object's own blocks; a second

@@ -4,6 +4,9 @@
 #include "script/CommandTable.h"
 #include "script/SystemCommands.h"
 #include "script/VariableCommands.h"
+#include "scene/DisplayCommands.h"
+#include "scene/ShowHide.h"
+#include "scene/WindowTextCommands.h"
 
 namespace zel {
 namespace {
@@ -53,10 +56,42 @@ constexpr std::array<CommandHandler, 256> BuildCommandHandlerTable() {
   t[156] = CmdRand;
   t[157] = CmdClrBacklog;
   // Backlog window 159 (wbl).
-  // Display tables 160-167 (wnd, btn, spr, ch, bg, anm, ss, gg).
+  // Display tables 160-167 (wnd, btn, spr, ch, bg, anm, ss, gg); anm and ss do nothing.
+  t[160] = CmdWnd;
+  t[161] = CmdBtn;
+  t[162] = CmdSpr;
+  t[163] = CmdCh;
+  t[164] = CmdBg;
+  t[167] = CmdGg;
   // Sound and movie 168-171 (bgm, env, se, cv) and 176-185 (bgmon ... movie).
-  // Message windows 192-195 (cls, print, slct, fill) and 224-225 (wndon, wndoff).
-  // Show and hide 196-199 (mono, ofs, scroll, move), 209 (readal), 226-251.
+  // Message windows 192-195 (cls, print, slct, fill) and 224-225 (wndon, wndoff);
+  // print and slct do nothing.
+  t[192] = CmdCls;
+  t[195] = CmdFill;
+  t[224] = CmdWndOn;
+  t[225] = CmdWndOff;
+  // Show and hide 196-199 (mono, ofs, scroll, move), 209 (readal), 226-251;
+  // ofs, scroll, move, ssset ... ssoff and anmon ... anmdisable do nothing.
+  t[196] = CmdMono;
+  t[209] = CmdReadal;
+  t[226] = CmdChon;
+  t[227] = CmdChoff;
+  t[228] = CmdBgon;
+  t[229] = CmdBgoff;
+  t[230] = CmdCgon;
+  t[231] = CmdCgoff;
+  t[240] = CmdAnmnum;
+  t[241] = CmdBtnset;
+  t[242] = CmdBtnreset;
+  t[243] = CmdBtnon;
+  t[244] = CmdBtnoff;
+  t[245] = CmdBtnenable;
+  t[246] = CmdBtndisable;
+  t[247] = CmdRbtn;
+  t[248] = CmdGgon;
+  t[249] = CmdGgoff;
+  t[250] = CmdRaster;
+  t[251] = CmdBmp;
   // Sprite motions 200-201 (ef, efex); screen fades 202-205 (bout, bin, wout, win).
   // Scene transitions 207-208 (ud, udwait).
   t[207] = CmdUd;

@@ -337,6 +337,12 @@ TEST_F(AppHookTest, MenuLoopEndWaitsForTheButtonRelease) {
   zel::InstallResources();
   HeldApp a;
   ASSERT_EQ(a.Init(plat::GetModuleHandleA(nullptr), ""), 1);
+  // The activation that showing the window queued goes first, the button up
+  // (the game object waits out an activating click there).
+  a.km->downFor = 0;
+  for (plat::MSG m; plat::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) plat::DispatchMessageA(&m);
+  a.km->downFor = 3;
+  a.km->asked = 0;
   EXPECT_EQ(a.OnWindowMessage(a.GetMainHwnd(), WM_EXITMENULOOP, 0, 0), 0u);
   EXPECT_EQ(a.km->asked, 4);
   a.Exit();

@@ -94,6 +94,9 @@ class LoopTest : public GameTest {
     ASSERT_EQ(test_app_->Init(plat::GetModuleHandleA(nullptr), ""), 1);
     game_ = test_app_->game;
     keys_ = test_app_->keys;
+    // Showing the window queued its activation: the game object waits out the
+    // activating click there, before a test holds keys down.
+    for (plat::MSG m; plat::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) plat::DispatchMessageA(&m);
     zel::standin::SetEventModeLink(&kSpyLink);
     zel::FrameProc = SpyFrame;
   }
