@@ -3,6 +3,7 @@
 // once the game systems have shut down every entry does nothing.
 #include <cstring>
 
+#include "game/EventModeLink.h"
 #include "game/MenuBar.h"
 #include "game_fixture.h"
 #include "platform/menu.h"
@@ -39,7 +40,7 @@ uint64_t ProbeLink(void* ctx, uint64_t) {
   probe->saveAllowed = zel::GameSystemsOwner()->IsSaveAllowed();
   zel::FrameProc = nullptr;
   sys.RestartEventMode();
-  probe->restarted = zel::FrameProc == zel::standin::EventMode().InitEventMode;
+  probe->restarted = zel::FrameProc == zel::EventModeEntries().InitEventMode;
   plat::headless::CloseButton();
   return UINT64_MAX;
 }
@@ -63,15 +64,16 @@ TEST_F(GameTest, SystemCommandsReachTheRunningGameAndNothingAfterIt) {
   EXPECT_EQ(probe.saveAllowed, 0);
   EXPECT_TRUE(probe.restarted);
 
-  // The window is gone: the entries neither reach it nor fail.
+  // The window is gone: the shut-down has put the recording defaults back,
+  // so the entries reach nothing of the ended game and do not fail.
   const zel::SystemCommandHooks& sys = zel::SystemCommandServices();
   sys.SetMainWindowText("later");
   sys.PostMainWindowMessage(WM_CLOSE, 0, 0);
   sys.DisableSaveMenu();
   sys.SetMode01Var();
   char text[16] = "stale";
-  EXPECT_EQ(sys.GetMainWindowText(text, sizeof text), 0);
-  EXPECT_STREQ(text, "");
+  EXPECT_EQ(sys.GetMainWindowText(text, sizeof text), 5);
+  EXPECT_STREQ(text, "later");
 }
 
 }  // namespace
