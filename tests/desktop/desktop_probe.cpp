@@ -220,11 +220,21 @@ class ProbeGame : public zel::CZelBase {
  public:
   explicit ProbeGame(Probe* probe) : m_pProbe(probe) {}
 
-  int Init(plat::HWND window, plat::HINSTANCE instance, zel::CKeyManager* keyManager) override {
+  // None of the game's own start-up: no archives, settings or game systems.
+  int Init(plat::HWND window, plat::HINSTANCE, zel::CKeyManager*) override {
+    m_hWindow = window;
     // Windowed, the menu bar above the picture: presents land where they are aimed.
     zel::SystemSettings.WindowMode = 1;
     zel::MenuBarShown = 0;
-    return CZelBase::Init(window, instance, keyManager);
+    return 1;
+  }
+
+  // Only the end of the window matters here. The game's own handling (its paint
+  // of the display screen, the quit question on close) stays out: a close from
+  // the window manager goes to the default procedure and destroys the window.
+  plat::DWORD OnWindowMessage(plat::HWND, plat::UINT message, plat::WPARAM, plat::LPARAM) override {
+    if (message == plat::WM_DESTROY) m_nClosed = 1;
+    return 0;
   }
 
   void Run() override {
@@ -239,7 +249,7 @@ class ProbeGame : public zel::CZelBase {
     }
     std::fflush(stdout);
     // The test closes the window when it has seen what it wanted.
-    if (!PumpUntil([this] { return m_nQuit != 0; }, kCloseWaitMs) && !m_nQuit &&
+    if (!PumpUntil([this] { return m_nClosed != 0; }, kCloseWaitMs) && !m_nClosed &&
         zel::GetApp()->GetState() != zel::APP_QUITTING)
       Fail(m_pProbe, "the window was not closed");
     if (m_pDisplay) {
@@ -252,7 +262,7 @@ class ProbeGame : public zel::CZelBase {
  private:
   // A second thread draws and presents; the main thread only pumps messages.
   void Present() {
-    zel::vsSetDC(plat::GetDC(m_hWnd));
+    zel::vsSetDC(plat::GetDC(m_hWindow));
     zel::vsSetBitDepth(32);
     m_pDisplay = zel::vsCreateScreen(kW, kH);
     if (!m_pDisplay) return Fail(m_pProbe, "no display screen");
@@ -278,7 +288,7 @@ class ProbeGame : public zel::CZelBase {
 
   bool ToScreen(int x, int y, Warp* out) {
     plat::POINT p{x, y};
-    if (!plat::ClientToScreen(m_hWnd, &p)) return false;
+    if (!plat::ClientToScreen(m_hWindow, &p)) return false;
     *out = Warp{int(p.x), int(p.y)};
     return true;
   }
@@ -298,7 +308,7 @@ class ProbeGame : public zel::CZelBase {
   void PrintSteps(size_t first) {
     for (const Warp& w : WarpsFrom(first)) {
       plat::POINT c{w.x, w.y};
-      plat::ScreenToClient(m_hWnd, &c);
+      plat::ScreenToClient(m_hWindow, &c);
       std::printf("step %d %d %d %d\n", int(c.x), int(c.y), w.x, w.y);
     }
   }
@@ -337,6 +347,8 @@ class ProbeGame : public zel::CZelBase {
   }
 
   Probe* m_pProbe;
+  plat::HWND m_hWindow = nullptr;
+  int m_nClosed = 0;
   zel::VirtualScreen* m_pDisplay = nullptr;
 };
 

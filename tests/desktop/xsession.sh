@@ -13,6 +13,8 @@ _pids=()
 _cleanup() {
   local p
   for p in "${_pids[@]}"; do kill "$p" 2>/dev/null; done
+  # Nothing started here outlives the test.
+  for p in "${_pids[@]}"; do wait "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap _cleanup EXIT
@@ -40,7 +42,9 @@ _display_ready() { [ -s "$work/display" ] && xdpyinfo -display ":$(cat "$work/di
 
 start_session() {
   # -displayfd: the server takes the first free display number and writes it.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # -noreset: the server would otherwise reset when its last client leaves (the
+  # readiness probe), refusing the next client for a moment.
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   track_pid $!
   wait_for 10 _display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=":$(cat "$work/display")"
