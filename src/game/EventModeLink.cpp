@@ -11,21 +11,10 @@ namespace zel {
 namespace {
 
 const EventModeLink kDefaults = {
-    InitEventMode,
-    EventModeTick,
-    RunTypewriterStep,
-    OnEventClick,
-    AdvanceEvent,
-    OnEventCancel,
-    OnEventKeyAction,
-    OnEventKeyRelease,
-    standin::OnEventWheel,
-    OnEventMouseMove,
-    OpenSaveScreen,
-    [] { OpenLoadScreen(); },
-    OpenBacklog,
-    SkipToNextChoice,
-    AnyMsgWindowShown,
+    InitEventMode,         EventModeTick,    RunTypewriterStep, OnEventClick,
+    AdvanceEvent,          OnEventCancel,    OnEventKeyAction,  OnEventKeyRelease,
+    standin::OnEventWheel, OnEventMouseMove, OpenSaveScreen,    [] { OpenLoadScreen(); },
+    OpenBacklog,           SkipToNextChoice, AnyMsgWindowShown,
 };
 
 const EventModeLink* g_link = &kDefaults;
