@@ -90,7 +90,7 @@ void InstallGraphicHost() {
   g_host = GraphicHost();
   FillEventModeGraphicHost(&g_host);
   g_host.RestoreChoiceCursor = RestoreChoiceCursor;
-  g_host.DrawBacklogPage = [](int) {};
+  g_host.DrawBacklogPage = standin::DrawBacklogPage;
   SetGraphicCommandHost(&g_host);
 }
 

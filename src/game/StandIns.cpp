@@ -16,6 +16,7 @@ void ClearCurrentVoiceName() {}
 // ---- Backlog ---------------------------------------------------------------------------
 
 void AddBacklogText(const char*) {}
+void DrawBacklogPage(int) {}
 void OnEventWheel(WPARAM) {}
 int OnBacklogButtonClick(int) { return 0; }
 void OnBacklogVoiceClick() {}

@@ -31,8 +31,9 @@ void ClearCurrentVoiceName();
 
 // ---- Backlog ------------------------------------------------------------------------
 // Nothing is logged, the wheel opens nothing, and as the backlog never opens
-// its buttons take no click.
+// its buttons take no click and it has no page to draw.
 void AddBacklogText(const char* text);
+void DrawBacklogPage(int present);
 void OnEventWheel(WPARAM wheel);
 int OnBacklogButtonClick(int press);
 void OnBacklogVoiceClick();
