@@ -11,10 +11,11 @@ namespace zel {
 namespace {
 
 const EventModeLink kDefaults = {
-    InitEventMode,         EventModeTick,    RunTypewriterStep, OnEventClick,
-    AdvanceEvent,          OnEventCancel,    OnEventKeyAction,  OnEventKeyRelease,
-    standin::OnEventWheel, OnEventMouseMove, OpenSaveScreen,    [] { OpenLoadScreen(); },
-    OpenBacklog,           SkipToNextChoice, AnyMsgWindowShown,
+    InitEventMode,    EventModeTick,     RunTypewriterStep,
+    OnEventClick,     AdvanceEvent,      OnEventCancel,
+    OnEventKeyAction, OnEventKeyRelease, standin::OnEventWheel,
+    OnEventMouseMove, OpenSaveScreen,    [] { OpenLoadScreen(); },
+    OpenBacklog,      SkipToNextChoice,  [] { return AnyWindowWithVisibility(1); },
 };
 
 const EventModeLink* g_link = &kDefaults;
@@ -24,11 +25,5 @@ const EventModeLink* g_link = &kDefaults;
 const EventModeLink& EventModeEntries() { return *g_link; }
 void SetEventModeLink(const EventModeLink* link) { g_link = link ? link : &kDefaults; }
 const EventModeLink& DefaultEventModeLink() { return kDefaults; }
-
-bool AnyMsgWindowShown() {
-  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w)
-    if ((*w)->cVisible == 1) return true;
-  return false;
-}
 
 }  // namespace zel

@@ -34,7 +34,4 @@ const EventModeLink& EventModeEntries();
 void SetEventModeLink(const EventModeLink* link);
 const EventModeLink& DefaultEventModeLink();
 
-// True when some message window of WindowTable is shown; false without a table.
-bool AnyMsgWindowShown();
-
 }  // namespace zel

@@ -64,13 +64,8 @@ void NoAviMovie() {
   if (PendingState == PND_MOVIE) PendingState = PND_NONE;
 }
 
-int AnyWindowWithVisibility(int visibility) {
-  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i)
-    if (w->cVisible == visibility) return 1;
-  return 0;
-}
-int WindowHidden() { return AnyWindowWithVisibility(0); }
-int WindowShown() { return AnyWindowWithVisibility(1); }
+int WindowHidden() { return AnyWindowWithVisibility(0) ? 1 : 0; }
+int WindowShown() { return AnyWindowWithVisibility(1) ? 1 : 0; }
 
 void SetWindowsFilter(int level, int showHidden) {
   for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {

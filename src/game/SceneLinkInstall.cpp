@@ -7,7 +7,7 @@
 #include "game/StandIns.h"
 #include "game/SystemCommandLink.h"
 #include "game/ZelBase.h"
-#include "graphics/VirtualScreen.h"
+#include "graphics/ImageDraw.h"
 #include "platform/message.h"
 #include "savedata/GlobalVars.h"
 #include "savedata/ReadMarks.h"
@@ -47,19 +47,6 @@ const ScriptServiceHooks kScriptServices = {
 
 // ---- The graphic commands' host -----------------------------------------------------
 
-BYTE* ScreenBitsOfLayer(int layer) {
-  switch (layer) {
-    case LAYER_SETTLED:
-      return SettledScreenBits;
-    case LAYER_COMPOSE:
-      return ComposeScreenBits;
-    case LAYER_SCENE:
-      return SceneScreenBits;
-    default:
-      return DisplayScreenBits;
-  }
-}
-
 // The game object's side: its clock, its scene words, the save and load
 // switches, the screens, the rule picture and the picture archive.
 GraphicCommandHost g_gameHost;
@@ -80,7 +67,7 @@ void InstallGraphicHost() {
   g_gameHost.EnableLoadMenu = EnableLoadMenu;
   g_gameHost.DisableSaveMenu = DisableSaveMenu;
   g_gameHost.DisableLoadMenu = DisableLoadMenu;
-  g_gameHost.GetScreenBits = ScreenBitsOfLayer;
+  g_gameHost.GetScreenBits = LayerBits;
   g_gameHost.GetRulePictureRecord = [] { return RuleMaskTable ? RuleMaskTable[0] : nullptr; };
   g_gameHost.GetPictureArchive = [] { return GrpArchive; };
   SetGraphicCommandHost(&g_gameHost);
