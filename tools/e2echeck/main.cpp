@@ -20,6 +20,28 @@
 
 namespace {
 
+// Whole-argument numbers: an argument with anything after the digits is an
+// error, so a mistyped check fails instead of checking something else.
+long Int(const char* s) {
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (end == s || *end != '\0') {
+    std::fprintf(stderr, "zel-e2echeck: '%s' is not a number\n", s);
+    std::exit(1);
+  }
+  return v;
+}
+unsigned long Colour(const char* s) {
+  char* end = nullptr;
+  unsigned long v = std::strtoul(s, &end, 16);
+  if (std::strlen(s) != 6 || *end != '\0') {
+    std::fprintf(stderr, "zel-e2echeck: '%s' is not a colour RRGGBB\n", s);
+    std::exit(1);
+  }
+  return v;
+}
+
+
 std::vector<unsigned char> ReadAll(const char* path) {
   std::ifstream f(path, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
@@ -66,7 +88,7 @@ int main(int argc, char** argv) {
     bool up;
     size_t bits;
     if (!ParseBmp(b, &w, &h, &up, &bits)) return Fail(std::string(argv[2]) + " is not a 24-bit BMP");
-    if (w != std::atoi(argv[3]) || h != std::atoi(argv[4]))
+    if (w != int(Int(argv[3])) || h != int(Int(argv[4])))
       return Fail(std::string(argv[2]) + " is " + std::to_string(w) + " x " + std::to_string(h));
     return 0;
   }
@@ -80,23 +102,23 @@ int main(int argc, char** argv) {
       const size_t p = bits + row * size_t(up ? h - 1 - y : y) + size_t(x) * 3;
       return (unsigned long)(b[p + 2]) << 16 | (unsigned long)(b[p + 1]) << 8 | b[p];
     };
-    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+    const int x = int(Int(argv[3])), y = int(Int(argv[4]));
     if (cmd == "pixel") {
       if (x < 0 || y < 0 || x >= w || y >= h) return Fail("pixel outside the picture");
-      const unsigned long want = std::strtoul(argv[5], nullptr, 16), got = at(x, y);
-      const int tolerance = argc == 7 ? std::atoi(argv[6]) : 0;
+      const unsigned long want = Colour(argv[5]), got = at(x, y);
+      const int tolerance = argc == 7 ? int(Int(argv[6])) : 0;
       if (Near(got, want, tolerance)) return 0;
       char msg[160];
       std::snprintf(msg, sizeof msg, "%s (%d, %d) is %06lX, want %06lX (within %d)", argv[2], x, y, got, want,
                     tolerance);
       return Fail(msg);
     }
-    const int rw = std::atoi(argv[5]), rh = std::atoi(argv[6]);
+    const int rw = int(Int(argv[5])), rh = int(Int(argv[6]));
     if (x < 0 || y < 0 || rw <= 0 || rh <= 0 || x > w - rw || y > h - rh)
       return Fail("rectangle outside the picture");
-    const unsigned long want = std::strtoul(argv[7], nullptr, 16);
+    const unsigned long want = Colour(argv[7]);
     const long low = std::atol(argv[8]), high = argc >= 10 ? std::atol(argv[9]) : long(rw) * rh;
-    const int tolerance = argc == 11 ? std::atoi(argv[10]) : 0;
+    const int tolerance = argc == 11 ? int(Int(argv[10])) : 0;
     long n = 0;
     for (int yy = y; yy < y + rh; ++yy)
       for (int xx = x; xx < x + rw; ++xx) n += Near(at(xx, yy), want, tolerance);
