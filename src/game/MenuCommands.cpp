@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppBase.h"
+#include "game/EventModeLink.h"
 #include "game/GameEnvironment.h"
 #include "game/MenuBar.h"
 #include "game/StandIns.h"
@@ -61,13 +62,8 @@ void NoAviMovie() {
   if (PendingState == PND_MOVIE) PendingState = PND_NONE;
 }
 
-int AnyWindowWithVisibility(int visibility) {
-  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i)
-    if (w->cVisible == visibility) return 1;
-  return 0;
-}
-int WindowHidden() { return AnyWindowWithVisibility(0); }
-int WindowShown() { return AnyWindowWithVisibility(1); }
+int WindowHidden() { return AnyWindowWithVisibility(0) ? 1 : 0; }
+int WindowShown() { return AnyWindowWithVisibility(1) ? 1 : 0; }
 
 void SetWindowsFilter(int level, int showHidden) {
   for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {
@@ -347,7 +343,7 @@ int CZelBase::ReturnToTitle(HWND window) {
   SaveReadMarks(ProgramDir);
   PopNodesTo(&ScriptCallStack, "top");
   SetWindowTextA(window, GameTitle);
-  FrameProc = standin::EventMode().InitEventMode;
+  FrameProc = EventModeEntries().InitEventMode;
   return 1;
 }
 
