@@ -261,10 +261,7 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
 
   DisableSaveMenu();
   DisableLoadMenu();
-  LoadScriptFile("START", "START");
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "START");
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
-  CurrentLocalLabel[0] = 0;
+  StartScriptFile("START", "START");
   MarkCurrentLineRead();
   FrameProc = EventModeEntries().InitEventMode;
   return 1;
