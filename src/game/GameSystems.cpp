@@ -4,8 +4,10 @@
 
 #include "app/AppBase.h"
 #include "app/CArc.h"
+#include "game/EventModeLink.h"
 #include "game/GameEnvironment.h"
 #include "game/MenuBar.h"
+#include "game/SceneLinkInstall.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
 #include "graphics/AlphaTable.h"
@@ -20,9 +22,10 @@
 #include "savedata/GlobalVars.h"
 #include "savedata/ReadMarks.h"
 #include "savedata/SystemSettings.h"
-#include "scene/GraphicCommandHost.h"
+#include "scene/ChoiceTable.h"
+#include "scene/DisplayTables.h"
+#include "scene/MessageText.h"
 #include "script/ScriptLoader.h"
-#include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
 #include "script/ScriptText.h"
 
@@ -47,65 +50,14 @@ constexpr size_t kScreenBytes = 800 * 600 * 4;
 
 // The game object served while the game systems run.
 CZelBase* g_game = nullptr;
-HWND g_window = nullptr;
 bool g_running = false;
 GameBlockFailure g_failure = nullptr;
 
-void SetFrameRepeatService(int flag) {
-  if (g_game) g_game->SetFrameRepeat(flag);
-}
-void SaveGlobalVarsService() { SaveGlobalVars(ProgramDir); }
 void SetScenePendingService(int v) {
   if (g_game) g_game->SetScenePending(v);
 }
 void SetScreenFadeService(int v) {
   if (g_game) g_game->SetScreenFade(v);
-}
-void PostMainWindowService(UINT message, WPARAM wParam, LPARAM lParam) {
-  PostMessageA(g_window, message, wParam, lParam);
-}
-
-// What the interpreter asks of the game object and the save data.
-const ScriptServiceHooks kGameServices = {
-    SetFrameRepeatService, DisableSaveMenu,       DisableLoadMenu,
-    MarkCurrentLineRead,   SaveGlobalVarsService, PostMainWindowService,
-};
-
-// What the graphic commands use of the game object, its clock, the frame
-// phase, the screens, the rule picture and the picture archive. The rest of
-// the table (event mode, the scene tables, the message windows) stays as it
-// was until those parts install their own.
-GraphicCommandHost g_graphicHost;
-
-BYTE* ScreenBitsOfLayer(int layer) {
-  switch (layer) {
-    case LAYER_SETTLED:
-      return SettledScreenBits;
-    case LAYER_COMPOSE:
-      return ComposeScreenBits;
-    case LAYER_SCENE:
-      return SceneScreenBits;
-    default:
-      return DisplayScreenBits;
-  }
-}
-
-void InstallGraphicHost() {
-  g_graphicHost = GraphicHost();
-  g_graphicHost.GetTime = [] { return GetApp()->GetTime(); };
-  g_graphicHost.pFramePhase = &FramePhase;
-  g_graphicHost.GetScenePending = [] { return g_game ? g_game->GetScenePending() : 0; };
-  g_graphicHost.SetScenePending = SetScenePendingService;
-  g_graphicHost.GetScreenFade = [] { return g_game ? g_game->GetScreenFade() : 0; };
-  g_graphicHost.GetRasterState = [] { return g_game ? g_game->GetRasterState() : 0; };
-  g_graphicHost.EnableSaveMenu = EnableSaveMenu;
-  g_graphicHost.EnableLoadMenu = EnableLoadMenu;
-  g_graphicHost.DisableSaveMenu = DisableSaveMenu;
-  g_graphicHost.DisableLoadMenu = DisableLoadMenu;
-  g_graphicHost.GetScreenBits = ScreenBitsOfLayer;
-  g_graphicHost.GetRulePictureRecord = [] { return RuleMaskTable ? RuleMaskTable[0] : nullptr; };
-  g_graphicHost.GetPictureArchive = [] { return GrpArchive; };
-  SetGraphicCommandHost(&g_graphicHost);
 }
 
 int Fail(const char* text) {
@@ -258,10 +210,7 @@ void UnwindCallStackToTop() { PopNodesTo(&ScriptCallStack, "top"); }
 
 int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, int installType) {
   g_game = game;
-  g_window = window;
   g_running = true;
-  SetScriptServiceHooks(&kGameServices);
-  InstallGraphicHost();
   // The script engine's lists start empty.
   FreeScriptTables();
 
@@ -298,6 +247,9 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
   loader.dwPackedBufferSize = kPackedBufferSize;
   loader.pszProgramDir = ProgramDir;
   SetImageLoaderEnv(loader);
+  // The subsystems' tables go in once the picture loader is set up: some of
+  // them add their own entries to its set-up.
+  InstallSceneLinks(game, window);
 
   RuleMaskTable = BuildRuleMaskTable();
   if (!RuleMaskTable) return Fail(kWorkMemoryFailed);
@@ -309,12 +261,9 @@ int InitGameSystems(CZelBase* game, HWND window, const char* voiceArchivePath, i
 
   DisableSaveMenu();
   DisableLoadMenu();
-  LoadScriptFile("START", "START");
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "START");
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
-  CurrentLocalLabel[0] = 0;
+  StartScriptFile("START", "START");
   MarkCurrentLineRead();
-  FrameProc = standin::EventMode().InitEventMode;
+  FrameProc = EventModeEntries().InitEventMode;
   return 1;
 }
 
@@ -328,7 +277,10 @@ void ShutdownGameSystems() {
   SaveSystemSettings(ProgramDir);
 
   FreeAlphaRows();
+  FreeDisplayTables();
   FreeRuleMaskTable();
+  FreeMessageTextBuffer();
+  ResetChoiceTable();
 
   FreeScriptTables();
   SetImageLoaderEnv(CImageLoaderEnv());
@@ -349,12 +301,10 @@ void ShutdownGameSystems() {
   vsChangeDisplayMode(0, 0);
 
   ScriptHost = ScriptHostLink();
-  SetScriptServiceHooks(nullptr);
-  SetGraphicCommandHost(nullptr);
+  RemoveSceneLinks();
   GrpArchive = nullptr;
   ScrArchive = nullptr;
   g_game = nullptr;
-  g_window = nullptr;
   g_running = false;
   PostQuitMessage(0);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppBase.h"
+#include "game/EventModeLink.h"
 #include "game/GameEnvironment.h"
 #include "game/MenuBar.h"
 #include "game/StandIns.h"
@@ -41,8 +42,6 @@ const char kModeChangeFailed[] = "解像度の変更に失敗しました。";
 constexpr int kReturnToTitleDialog = 2;
 constexpr int kInstantTextSpeed = 3;
 constexpr int kMaxFilterLevel = 100;
-// The wheel message that asks for the backlog: +1 in the high word.
-constexpr WPARAM kBacklogWheel = 0x10000;
 
 // 1 while a menu command runs: a command that arrives meanwhile (through a
 // message pumped inside a dialog or a yes/no screen) is dropped.
@@ -63,13 +62,8 @@ void NoAviMovie() {
   if (PendingState == PND_MOVIE) PendingState = PND_NONE;
 }
 
-int AnyWindowWithVisibility(int visibility) {
-  for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i)
-    if (w->cVisible == visibility) return 1;
-  return 0;
-}
-int WindowHidden() { return AnyWindowWithVisibility(0); }
-int WindowShown() { return AnyWindowWithVisibility(1); }
+int WindowHidden() { return AnyWindowWithVisibility(0) ? 1 : 0; }
+int WindowShown() { return AnyWindowWithVisibility(1) ? 1 : 0; }
 
 void SetWindowsFilter(int level, int showHidden) {
   for (int i = 0; CMsgWindowRecord* w = GetWindowRecord(i); ++i) {
@@ -206,7 +200,8 @@ void SkipToNextChoice(HWND) {
   SetMenuCheck(kItemSkipToChoice, true);
 }
 
-void OpenBacklog(HWND window) { PostMessageA(window, WM_MOUSEWHEEL, kBacklogWheel, 0); }
+// The wheel turned up asks for the backlog.
+void OpenBacklog(HWND window) { PostMessageA(window, WM_MOUSEWHEEL, kWheelUpWord, 0); }
 
 void OnMenuFontOrDisplayMode(HWND window, UINT id) {
   if (id >= kItemFirstFontFace && id - kItemFirstFontFace < UINT(FontFaceCount)) {
@@ -343,15 +338,12 @@ int CZelBase::ReturnToTitle(HWND window) {
 
   // The title script replaces the macros, so macro calls still running end first.
   EndAllMacroFrames();
-  LoadScriptFile("TITLE", "START");
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "TITLE");
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
-  CurrentLocalLabel[0] = 0;
+  StartScriptFile("TITLE", "START");
 
   SaveReadMarks(ProgramDir);
   PopNodesTo(&ScriptCallStack, "top");
   SetWindowTextA(window, GameTitle);
-  FrameProc = standin::EventMode().InitEventMode;
+  FrameProc = EventModeEntries().InitEventMode;
   return 1;
 }
 

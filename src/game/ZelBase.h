@@ -7,8 +7,10 @@
 // (GameSystems.cpp), the main loop (ZelMainLoop.cpp), the key dispatch
 // (ZelKeyDispatch.cpp), window messages (ZelWindowMessages.cpp), menu commands
 // (MenuCommands.cpp), shut-down and relaunch (ZelShutdown.cpp), the fade tables
-// (BlendTables.cpp) and the menu bar and its greying (MenuBar.cpp). StandIns.h
-// holds what it calls in parts not built yet.
+// (BlendTables.cpp), the menu bar and its greying (MenuBar.cpp), its route to
+// event mode (EventModeLink.cpp) and the connection of the other parts'
+// tables at start-up (SceneLinkInstall.cpp). StandIns.h holds what it calls in
+// parts not built yet.
 #pragma once
 
 #include <memory>

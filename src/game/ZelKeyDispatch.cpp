@@ -2,10 +2,10 @@
 // an event-mode action; most actions wait for the key's release first while the
 // story keeps running.
 #include "app/KeyManager.h"
-#include "game/StandIns.h"
+#include "game/EventModeLink.h"
 #include "game/ZelBase.h"
 #include "platform/window.h"
-#include "script/ScenePresentHooks.h"
+#include "scene/EventMode.h"
 #include "script/ScriptState.h"
 
 namespace zel {
@@ -18,8 +18,7 @@ constexpr DWORD kKeyOrder[] = {KEY_ENTER, KEY_SPACE, KEY_UP,      KEY_DOWN,     
 
 // Click waits and choices: the states in which Z, X, C and V act.
 bool AtPromptOrChoice() {
-  int state = ScenePresent().GetPendingState();
-  return state == standin::PND_PROMPT || state == standin::PND_FPROMPT || state == PND_SLCT;
+  return PendingState == PND_PROMPT || PendingState == PND_FPROMPT || PendingState == PND_SLCT;
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void CZelBase::DispatchKeyTable(bool whileCtrl) {
 }
 
 void CZelBase::HandleKey(DWORD bit) {
-  const standin::EventModeLink& events = standin::EventMode();
+  const EventModeLink& events = EventModeEntries();
   switch (bit) {
     case KEY_ENTER:
       if (ScriptMode == 0 || ScriptMode == 3) return;

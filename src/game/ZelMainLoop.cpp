@@ -2,8 +2,10 @@
 // pacing, the key dispatch and the frame step, until the window is destroyed.
 #include "app/AppBase.h"
 #include "app/KeyManager.h"
+#include "game/EventModeLink.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
+#include "game/ZelServices.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -20,8 +22,10 @@ void CZelBase::Run() {
 }
 
 void CZelBase::Startup() {
-  // The brightness dialog, the name window and the two text cells join with
-  // their screens; until then no cell is loaded.
+  // The name window and the two text cells, on DisplayScreen. The brightness
+  // dialog, the one reader of the cells' loaded words, joins when the settings
+  // dialogs exist; until then the words stay 0.
+  CreateZelNameParts(m_hWnd);
   m_nMsgCellLoaded = 0;
   m_nNameCellLoaded = 0;
   EnableMenus(0);
@@ -49,16 +53,16 @@ bool CZelBase::PumpMessage() {
 
 bool CZelBase::IsKeyDown(DWORD bit) { return m_pKeyManager && m_pKeyManager->IsDown(bit, nullptr); }
 
-bool CZelBase::AnyWindowShown() { return standin::EventMode().AnyMsgWindowShown(); }
+bool CZelBase::AnyWindowShown() { return EventModeEntries().AnyMsgWindowShown(); }
 
 void CZelBase::OnWheel() {
   if (!m_pKeyManager) return;
-  standin::EventMode().OnEventWheel(m_pKeyManager->GetWheel());
+  EventModeEntries().OnEventWheel(m_pKeyManager->GetWheel());
   m_pKeyManager->ClearWheel();
 }
 
 void CZelBase::StepFrame() {
-  const standin::EventModeLink& events = standin::EventMode();
+  const EventModeLink& events = EventModeEntries();
   m_nInFrame = 1;
   if (IsKeyDown(KEY_WHEEL)) OnWheel();
   events.OnEventMouseMove(m_hWnd);

@@ -6,6 +6,7 @@
 #include "app/AppBase.h"
 #include "game/GameSystems.h"
 #include "game/ZelBase.h"
+#include "game/ZelServices.h"
 #include "graphics/Buffer.h"
 #include "platform/process_spawn.h"
 #include "platform/shell.h"
@@ -22,8 +23,8 @@ const char kOpenerFailed[] = "「%s」を開くプログラムを起動できま
 
 void CZelBase::Term() {
   ShutdownGameSystems();
-  // The screen effects, the brightness dialog, the name window and the text
-  // cells join with their screens.
+  // The screen effects and the brightness dialog join when they exist.
+  DestroyZelNameParts();
   if (m_pScreenBuffer) {
     m_pScreenBuffer->Destroy();
     delete m_pScreenBuffer;

@@ -13,6 +13,7 @@
 #include "game/MenuBar.h"
 #include "game/StandIns.h"
 #include "game/ZelBase.h"
+#include "game/ZelServices.h"
 #include "graphics/Buffer.h"
 #include "platform/display.h"
 #include "platform/file.h"
@@ -22,7 +23,6 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "savedata/SystemSettings.h"
-#include "script/VariableCommands.h"
 
 namespace zel {
 
@@ -237,11 +237,7 @@ void CZelBase::ApplyCursorMoveSetting() {
   CheckMenuItem(MainMenu, kItemCursorMove, SystemSettings.CursorMove ? MF_CHECKED : MF_UNCHECKED);
 }
 
-void CZelBase::SetMode01Var() {
-  char text[32];
-  std::snprintf(text, sizeof text, "(%%Mode01, %d)", m_nMode01);
-  GlobalCommand(text + 1);
-}
+void CZelBase::SetMode01Var() { zel::SetMode01Var(m_nMode01); }
 
 int CZelBase::Init(HWND window, HINSTANCE instance, CKeyManager* keyManager) {
   m_hWnd = window;

@@ -2,6 +2,9 @@
 // Runs the engine on the headless backend with GAME_DIR as the game folder,
 // drives it with the scenario's input at virtual times, and writes the
 // screenshots, boxes.txt, audio.wav and opened.txt into OUT_DIR.
+// It also writes OUT_DIR/title.txt: the main window's caption in UTF-8 and a
+// newline, as the runner last saw it (it looks at every scenario step and at
+// the scenario's end, before the final close); empty when no window was seen.
 // Exit status: 0 when the scenario ran to its end (or the engine ended first)
 // and the engine shut down; 1 when the engine crashed or hung, or the command
 // line or the scenario was malformed.
@@ -31,6 +34,7 @@
 #include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/shell.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 namespace {
@@ -57,6 +61,7 @@ struct Runner {
   uint64_t finishedAt = 0;
   bool overtime = false;
   std::string error;         // a line that could not be carried out
+  std::string title;         // the main window's caption as last seen (CP932)
 };
 
 Runner g_runner;
@@ -85,9 +90,20 @@ void Release(const Command& c) {
   }
 }
 
+// Keeps the main window's caption while the window is there.
+void NoteTitle(Runner& r) {
+  if (plat::headless::EngineWindowGone()) return;
+  plat::HWND window = plat::GetActiveWindow();
+  if (!window) return;
+  char caption[512];
+  plat::GetWindowTextA(window, caption, sizeof caption);
+  r.title = caption;
+}
+
 // Carries out scenario lines from the current one until a line takes time.
 // Returns the virtual time at which the runner wants to go on.
 uint64_t Step(Runner& r, uint64_t now) {
+  if (!r.finished) NoteTitle(r);
   if (r.releasePending) {
     r.releasePending = false;
     Release(r.pressed);
@@ -132,6 +148,7 @@ uint64_t Step(Runner& r, uint64_t now) {
   // The end of the scenario: close the window as `close` does, then give the
   // engine time to end. Boxes left unanswered take their default buttons.
   if (!r.finished) {
+    NoteTitle(r);
     r.finished = true;
     r.finishedAt = now;
     if (!plat::headless::EngineWindowGone()) plat::headless::CloseButton();
@@ -264,6 +281,10 @@ int main(int argc, char** argv) {
 
   plat::headless::SetTimeline(nullptr, nullptr, 0);
   WriteAudio(outDir, plat::headless::Now());
+  if (FILE* title = std::fopen((outDir + "/title.txt").c_str(), "wb")) {
+    std::fprintf(title, "%s\n", plat::Cp932ToUtf8(g_runner.title).c_str());
+    std::fclose(title);
+  }
   std::fclose(g_boxes);
   std::fclose(g_opened);
   g_boxes = g_opened = nullptr;

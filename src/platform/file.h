@@ -40,6 +40,8 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
 constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
 
@@ -101,6 +103,12 @@ DWORD GetFileAttributesA(LPCSTR name);
 // Fails when the folder (or a file of that name, in any letter case) exists.
 BOOL CreateDirectoryA(LPCSTR name, void* security);
 BOOL DeleteFileA(LPCSTR name);
+// Renames a file in one step (both names resolved as CreateFileA does; the
+// target's folder must exist). An existing target fails unless flags hold
+// MOVEFILE_REPLACE_EXISTING (no other flag is known); a folder is never moved
+// or replaced. A target that names the source itself, in any letter case,
+// leaves it as it is.
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
 // Linux has no drive letters: a root "X:\" fails (and GetDriveTypeA answers
 // DRIVE_NO_ROOT_DIR); a folder path or null (the game folder) answers for the
 // file system holding it.

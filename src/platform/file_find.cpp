@@ -1,10 +1,11 @@
-// Finding files, attributes, folders, deletion and disk space.
+// Finding files, attributes, folders, moving, deletion and disk space.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/file.h"
@@ -151,6 +152,18 @@ BOOL DeleteFileA(LPCSTR name) {
   struct stat st;
   if (!StatResolved(name, &path, &st) || S_ISDIR(st.st_mode)) return FALSE;
   return unlink(path.c_str()) == 0;
+}
+
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
+  if ((flags & ~MOVEFILE_REPLACE_EXISTING) != 0) return FALSE;
+  std::string from, to;
+  struct stat st;
+  if (!StatResolved(existing, &from, &st) || S_ISDIR(st.st_mode)) return FALSE;
+  if (!target || !ResolvePath(target, true, &to)) return FALSE;
+  if (to == from) return TRUE;
+  if (lstat(to.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || !(flags & MOVEFILE_REPLACE_EXISTING)))
+    return FALSE;
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 BOOL GetDiskFreeSpaceA(LPCSTR root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,

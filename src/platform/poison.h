@@ -35,7 +35,7 @@
 #include <string.h>
 #include <time.h>
 
-#pragma GCC poison time rand srand fopen freopen exit system getenv
+#pragma GCC poison time rand srand fopen freopen exit system getenv rename
 #pragma GCC poison clock_gettime gettimeofday usleep nanosleep
 
 // Toolkit headers: defining their include guards turns an include into nothing,

@@ -27,6 +27,15 @@ bool StorableName(const char* name) {
            BYTE(name[2]) == VAR_NAME_MASK && BYTE(name[3]) == VAR_NAME_MASK);
 }
 
+// A decoded file replaces the list; a damaged one leaves it.
+bool TakeGlobalVars(const BYTE* data, size_t size) {
+  CScriptNode* list = nullptr;
+  if (!DecodeGlobalVars(data, size, &list)) return false;
+  FreeNodeList(&GlobalVarList);
+  GlobalVarList = list;
+  return true;
+}
+
 }  // namespace
 
 size_t ScrambleVarName(const char* name, BYTE* out) {
@@ -115,28 +124,10 @@ int SaveGlobalVars(const char* programDir) {
 }
 
 int LoadGlobalVars(const char* programDir) {
-  std::string path = GlobalVarsPath(programDir);
-  std::vector<BYTE> bytes;
-  DWORD fileSize = 0;
-  switch (ReadSaveFile(path.c_str(), kMaxFileBytes, &bytes, &fileSize)) {
-    case SAVE_READ_OK: {
-      CScriptNode* list = nullptr;
-      if (fileSize <= kMaxFileBytes && DecodeGlobalVars(bytes.data(), bytes.size(), &list)) {
-        FreeNodeList(&GlobalVarList);
-        GlobalVarList = list;
-        return 1;
-      }
-      break;
-    }
-    case SAVE_READ_MISSING: {
-      BYTE end[SAVE_WORD_BYTES];
-      StoreLe32(end, kEndWord);
-      if (WriteSaveFile(path.c_str(), end, sizeof end)) return 1;
-      break;
-    }
-    case SAVE_READ_FAILED:
-      break;
-  }
+  BYTE end[SAVE_WORD_BYTES];
+  StoreLe32(end, kEndWord);
+  if (LoadWholeSaveFile(GlobalVarsPath(programDir).c_str(), kMaxFileBytes, TakeGlobalVars, end, sizeof end))
+    return 1;
   SaveDataMessage(kLoadFailed, kLoadCaption);
   return 0;
 }

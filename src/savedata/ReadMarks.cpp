@@ -20,6 +20,16 @@ constexpr size_t kMaxFileBytes = 16u << 20;
 
 std::string ReadMarksPath(const char* programDir) { return SaveFolderFile(programDir, "readal.dat"); }
 
+// A decoded file replaces the list; a damaged one leaves it.
+bool TakeReadMarks(const BYTE* data, size_t size) {
+  CScriptNode* list = nullptr;
+  if (!DecodeReadMarks(data, size, &list)) return false;
+  FreeNodeList(&ReadMarkList);
+  ReadMarkList = list;
+  RootScriptFrame.m_pReadMark = nullptr;  // it pointed into the old list
+  return true;
+}
+
 }  // namespace
 
 void MarkLineRead(const char* fileName, const char* section, const char* localLabel, int32_t line,
@@ -89,26 +99,8 @@ int SaveReadMarks(const char* programDir) {
 }
 
 int LoadReadMarks(const char* programDir) {
-  std::string path = ReadMarksPath(programDir);
-  std::vector<BYTE> bytes;
-  DWORD fileSize = 0;
-  switch (ReadSaveFile(path.c_str(), kMaxFileBytes, &bytes, &fileSize)) {
-    case SAVE_READ_OK: {
-      CScriptNode* list = nullptr;
-      if (fileSize <= kMaxFileBytes && DecodeReadMarks(bytes.data(), bytes.size(), &list)) {
-        FreeNodeList(&ReadMarkList);
-        ReadMarkList = list;
-        RootScriptFrame.m_pReadMark = nullptr;  // it pointed into the old list
-        return 1;
-      }
-      break;
-    }
-    case SAVE_READ_MISSING:
-      if (WriteSaveFile(path.c_str(), nullptr, 0)) return 1;
-      break;
-    case SAVE_READ_FAILED:
-      break;
-  }
+  if (LoadWholeSaveFile(ReadMarksPath(programDir).c_str(), kMaxFileBytes, TakeReadMarks, nullptr, 0))
+    return 1;
   SaveDataMessage(kLoadFailed, kLoadCaption);
   return 0;
 }

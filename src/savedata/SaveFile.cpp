@@ -1,7 +1,5 @@
 #include "savedata/SaveFile.h"
 
-#include <cstdio>
-
 #include "platform/file.h"
 #include "platform/msgbox.h"
 
@@ -11,9 +9,7 @@ namespace {
 // Puts the finished temporary file in the target's place in one step, so that
 // the target is always either the old file or the complete new one.
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& target) {
-  std::string from, to;
-  if (!plat::ResolvePath(temporary, false, &from) || !plat::ResolvePath(target, true, &to)) return false;
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  return plat::MoveFileExA(temporary.c_str(), target.c_str(), plat::MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 bool WriteAll(HANDLE file, const void* data, size_t size) {
@@ -63,6 +59,21 @@ SaveReadResult ReadSaveFile(const char* path, size_t maxBytes, std::vector<BYTE>
   }
   if (fileSize) *fileSize = size;
   return SAVE_READ_OK;
+}
+
+int LoadWholeSaveFile(const char* path, size_t maxBytes, bool (*take)(const BYTE* data, size_t size),
+                      const void* fresh, size_t freshSize) {
+  std::vector<BYTE> bytes;
+  DWORD fileSize = 0;
+  switch (ReadSaveFile(path, maxBytes, &bytes, &fileSize)) {
+    case SAVE_READ_OK:
+      return fileSize <= maxBytes && take(bytes.data(), bytes.size()) ? 1 : 0;
+    case SAVE_READ_MISSING:
+      return WriteSaveFile(path, fresh, freshSize);
+    case SAVE_READ_FAILED:
+      break;
+  }
+  return 0;
 }
 
 bool SaveFileExists(const char* path) {

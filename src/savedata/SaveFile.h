@@ -25,6 +25,13 @@ std::string SaveFolderFile(const char* programDir, const char* name);
 // (when given) receives the file's whole size.
 SaveReadResult ReadSaveFile(const char* path, size_t maxBytes, std::vector<BYTE>* out,
                             DWORD* fileSize = nullptr);
+// The load of a whole file that its owner decodes: a readable file of at most
+// maxBytes goes to take (true: its content was taken); a missing file is
+// created holding the freshSize bytes of fresh. 1 on success; 0 when the file
+// cannot be read, is larger, is refused by take or cannot be created (the
+// owner then shows its message).
+int LoadWholeSaveFile(const char* path, size_t maxBytes, bool (*take)(const BYTE* data, size_t size),
+                      const void* fresh, size_t freshSize);
 // True when the file exists (opens for reading).
 bool SaveFileExists(const char* path);
 // Writes `size` bytes as the whole new content of the file. 1 on success.

@@ -57,8 +57,7 @@ int OnChoiceClick(int window) {
   // A Ctrl skip goes on past the choice; a skip to the next choice ends here.
   if (SkipMode != SKIP_FORBIDDEN) {
     StopVoiceOnAdvance();
-    if (SkipMode == SKIP_TO_CHOICE) UncheckSkipToChoiceMenu();
-    if (SkipMode != SKIP_CTRL) SkipMode = SKIP_NORMAL;
+    if (SkipMode != SKIP_CTRL) ChangeSkipMode(SKIP_NORMAL);
   }
   return 0;
 }

@@ -23,6 +23,12 @@ void FreeRecordBlock(void* block) {
 
 CMsgWindowRecord* GetCurrentWindowRecord() { return GetWindowRecord(CurrentWindow); }
 
+bool AnyWindowWithVisibility(int visibility) {
+  for (CMsgWindowRecord** w = WindowTable; w && !IsTableEnd(*w); ++w)
+    if ((*w)->cVisible == visibility) return true;
+  return false;
+}
+
 void ClearImageRecord(CImageRecord* rec) {
   FreeImageRecordBlocks(rec);
   std::memset(rec, 0, sizeof *rec);

@@ -104,6 +104,9 @@ inline CButtonRecord* GetButtonRecord(int n) { return TableEntry(ButtonTable, n)
 inline CGaugeRecord* GetGaugeRecord(int n) { return TableEntry(GaugeTable, n); }
 // The current window's record (CurrentWindow), or null.
 CMsgWindowRecord* GetCurrentWindowRecord();
+// True when some window of WindowTable has that visibility byte (0 hidden by
+// the player, 1 shown, 2 closed); false when there is no table.
+bool AnyWindowWithVisibility(int visibility);
 
 // New tables of n fresh records; the earlier table and its records are freed.
 // n is taken as given (the commands bound it). 0 when memory runs out (the table

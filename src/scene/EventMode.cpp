@@ -95,8 +95,8 @@ bool IsSkipping() { return SkipMode == SKIP_CTRL || SkipMode == SKIP_TO_CHOICE; 
 
 void UncheckSkipToChoiceMenu() { plat::CheckMenuItem(MainMenu, kSkipToChoiceMenuItem, MF_UNCHECKED); }
 
-void ChangeSkipMode(int32_t mode) {
-  if (SkipMode == SKIP_TO_CHOICE && mode != SKIP_TO_CHOICE) UncheckSkipToChoiceMenu();
+void ChangeSkipMode(int32_t mode, void (*uncheck)()) {
+  if (SkipMode == SKIP_TO_CHOICE && mode != SKIP_TO_CHOICE) uncheck();
   SkipMode = mode;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/common.h"
+#include "game/MenuBar.h"              // kItemSkipToChoice
 #include "script/ScenePresentHooks.h"  // PND_NONE, PND_SLCT, PND_TYPING
 
 namespace zel {
@@ -35,7 +36,7 @@ constexpr int32_t SKIP_CTRL = 4;       // skipping while Ctrl is held
 constexpr int32_t SKIP_TO_CHOICE = 8;  // skipping to the next choice (menu item 106)
 
 // Menu item "skip to the next choice"; its check mark follows SkipMode 8.
-constexpr UINT kSkipToChoiceMenuItem = 106;
+constexpr UINT kSkipToChoiceMenuItem = kItemSkipToChoice;
 
 // Event-mode times: the wait icon's frame, the pacing of skipped pages (the
 // tick's 33 ms are the main loop's).
@@ -106,10 +107,11 @@ void PumpWaitSteps(int n);
 // --- Shared rules ---
 // SkipMode 4 or 8.
 bool IsSkipping();
-// SkipMode := mode; leaving mode 8 removes the check mark of item 106.
-void ChangeSkipMode(int32_t mode);
 // The check mark of item 106 is removed.
 void UncheckSkipToChoiceMenu();
+// SkipMode := mode; leaving mode 8 removes the check mark of item 106 through
+// uncheck (callers that reach the menu through their own hooks pass theirs).
+void ChangeSkipMode(int32_t mode, void (*uncheck)() = UncheckSkipToChoiceMenu);
 // The end of a window clear (graphic codes 1 and 2, and the page clear while
 // skipping): the wait that queued it, PND_TYPING or PND_FPROMPT, ends
 // (PendingState := PND_NONE, FramePhase := 0); any other state was set by a

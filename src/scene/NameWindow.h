@@ -7,6 +7,7 @@
 
 #include "app/common.h"
 #include "platform/gdi.h"
+#include "scene/CellPicture.h"
 
 namespace zel {
 
@@ -15,14 +16,6 @@ class CBuffer;
 constexpr int kNameWndDefaultWidth = 156;  // the name box without a name window
 constexpr int kNameWndDefaultHeight = 40;
 constexpr int kNameBoxOffsetX = 21;  // the name box lies this far right of the window
-// Name-window and cell pictures are small; larger headers are refused.
-constexpr int kMaxCellPictureSide = 4096;
-
-// Reads a picture of the picture folder whole: the loose file
-// "ProgramDir\grp\name", else the entry of that name in the picture archive.
-// False when neither exists or a read fails.
-bool ReadGrpFileWhole(const char* name, std::vector<BYTE>* out);
-
 class CNameWnd {
  public:
   static constexpr const char* kFileName = "namewnd1.abm";

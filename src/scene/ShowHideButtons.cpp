@@ -143,8 +143,7 @@ void CmdBtnenable() {
   if (ArgInt(0) != 0) return;
   PendingState = PND_BUTTON;
   if (SkipMode == SKIP_FORBIDDEN) return;
-  if (SkipMode == SKIP_TO_CHOICE) ShowHideServices().UncheckSkipToChoiceMenu();
-  SkipMode = SKIP_NORMAL;
+  ChangeSkipMode(SKIP_NORMAL, ShowHideServices().UncheckSkipToChoiceMenu);
 }
 
 void CmdBtndisable() { PendingState = PND_NONE; }

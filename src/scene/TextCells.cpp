@@ -1,17 +1,13 @@
 #include "scene/TextCells.h"
 
-#include <cstring>
 #include <string>
 
-#include "app/AppBase.h"
 #include "app/CArc.h"
-#include "app/CFileHandle.h"
 #include "app/HuffDecode.h"
 #include "graphics/BmpDecoder.h"
 #include "graphics/Buffer.h"
-#include "graphics/ImageLoader.h"
 #include "platform/msgbox.h"
-#include "scene/NameWindow.h"
+#include "scene/CellPicture.h"
 #include "scene/SceneLinks.h"
 
 namespace zel {
@@ -38,30 +34,15 @@ bool ReadCellFile(const char* name, std::vector<BYTE>* out) {
   out->clear();
   const std::string dat = WithDatExtension(name);
   // 1. The loose ".dat" file, as it is.
-  {
-    const char* dir = GetImageLoaderEnv().pszProgramDir;
-    std::string path = (dir && dir[0] ? std::string(dir) + "\\" : std::string()) + "grp\\" + dat;
-    CFileHandle file;
-    if (file.Open(path.c_str(), FILE_MODE_READ)) {
-      uint64_t size = file.GetFullSize();
-      if (size > 0 && size <= kMaxCellFileBytes) {
-        out->resize(size_t(size));
-        if (file.Read(out->data(), DWORD(size)) == DWORD(size)) return true;
-      }
-      out->clear();
-    }
-  }
+  if (ReadLooseGrpFile(dat.c_str(), out)) return true;
+  out->clear();
+  // 2. The archive entry of the name itself.
+  if (ReadArchivedGrpFile(name, out)) return true;
+  out->clear();
   CArc* arc = Scene().GetGrpArchive();
   if (!arc) return false;
-  // 2. The archive entry of the name itself.
-  int size = arc->GetEntrySize(name);
-  if (size > 0 && DWORD(size) <= kMaxCellFileBytes) {
-    out->resize(size_t(size));
-    if (arc->ReadEntry(name, out->data(), DWORD(size)) == size) return true;
-    out->clear();
-  }
   // 3. The archive's ".dat" entry, unpacked.
-  size = arc->GetEntrySize(dat.c_str());
+  int size = arc->GetEntrySize(dat.c_str());
   if (size <= 0 || DWORD(size) > kMaxCellFileBytes) return false;
   std::vector<BYTE> packed(static_cast<size_t>(size));
   if (arc->ReadEntry(dat.c_str(), packed.data(), DWORD(size)) != size) return false;
@@ -105,35 +86,19 @@ bool LoadCellBitmap(const BYTE* file, size_t size, CBuffer* picture) {
 CTextCell::CTextCell() = default;
 
 CTextCell::~CTextCell() {
-  if (m_pPicture) m_pPicture->Destroy();
-  delete m_pPicture;
+  FreeCellPicture(m_pPicture);
   delete m_pTarget;
 }
 
 void CTextCell::Init(HWND window, BYTE* screenPixels, int width, int height, int bitCount,
                      const char* pictureName) {
   if (!m_pTarget) m_pTarget = new CBuffer;
-  m_pTarget->Attach(width, height, bitCount, screenPixels);
-  m_pTarget->SetMmxFlagPtr(GetApp()->GetMmxFlagPtr());
+  AttachCellTarget(m_pTarget, screenPixels, width, height, bitCount);
 
   std::vector<BYTE> file;
-  if (!ReadCellFile(pictureName, &file) || file.size() < sizeof m_FileHeader + sizeof m_InfoHeader) return;
-  std::memcpy(&m_FileHeader, file.data(), sizeof m_FileHeader);
-  std::memcpy(&m_InfoHeader, file.data() + sizeof m_FileHeader, sizeof m_InfoHeader);
-
-  const int w = GetWidth(), h = GetHeight();
-  CBuffer* picture = new CBuffer;
-  if (w <= 0 || h <= 0 || w > kMaxCellPictureSide || h > kMaxCellPictureSide ||
-      picture->Create(window, w, h, 32, CBuffer::CREATE_HEAP, GetApp()->GetMmxFlagPtr(), 0) != 0) {
-    delete picture;
-    plat::MessageBoxA(window, kSurfaceFailed, kSurfaceFailed, MB_OK);
+  if (!ReadCellFile(pictureName, &file) ||
+      !MakeCellPicture(window, file, kSurfaceFailed, &m_FileHeader, &m_InfoHeader, &m_pPicture))
     return;
-  }
-  if (m_pPicture) {
-    m_pPicture->Destroy();
-    delete m_pPicture;
-  }
-  m_pPicture = picture;
   if (LoadCellBitmap(file.data(), file.size(), m_pPicture))
     m_nLoaded = 1;
   else
@@ -141,9 +106,7 @@ void CTextCell::Init(HWND window, BYTE* screenPixels, int width, int height, int
 }
 
 void CTextCell::SetTarget(BYTE* pixels, int width, int height, int bitCount) {
-  if (!m_pTarget) return;
-  m_pTarget->Attach(width, height, bitCount, pixels);
-  m_pTarget->SetMmxFlagPtr(GetApp()->GetMmxFlagPtr());
+  if (m_pTarget) AttachCellTarget(m_pTarget, pixels, width, height, bitCount);
 }
 
 int CTextCell::BltRect(int x, int y, const RECT* rect, int alpha) {

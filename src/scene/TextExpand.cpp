@@ -4,7 +4,6 @@
 #include <string>
 
 #include "scene/MessageText.h"
-#include "script/ScriptFault.h"
 #include "script/ScriptLexer.h"
 #include "script/ScriptNode.h"
 #include "script/ScriptState.h"
@@ -86,19 +85,15 @@ void ReadSpeakerName(const char** cursor, CScriptNode** frameVars, bool keep, Ex
 
 }  // namespace
 
-int IsMessageLine(const char* text) {
-  unsigned char c = static_cast<unsigned char>(text[0]);
-  return c == '\\' || c == '@' || c == '[' || IsSjisLeadByte(c);
-}
-
 void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool pageBreak, char* out,
                        size_t capacity, char* namePlate, MessageExpandResult* result,
                        const MessageExpandHooks* hooks) {
   *result = MessageExpandResult{};
   if (capacity == 0) return;
   const bool script = mode == EXPAND_SCRIPT_LINE;
-  const bool addBreak = script && pageBreak && capacity >= 3;
-  ExpandOut o(out, capacity, addBreak ? 2 : 0);
+  const bool roomForBreak = script && capacity >= 3;
+  const bool addBreak = roomForBreak && pageBreak;
+  ExpandOut o(out, capacity, roomForBreak ? 2 : 0);
   const char* p = line;
   bool ended = false;
   while (*p && !ended) {
@@ -119,7 +114,9 @@ void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool
       std::string name;
       ReadSpeakerName(&p, frameVars, script, &o, &name);
       result->hasName = true;
-      if (namePlate && !CopyTextBounded(namePlate, kNamePlateSize, name.c_str())) result->nameCut = true;
+      const bool cut = namePlate && !CopyTextBounded(namePlate, kNamePlateSize, name.c_str());
+      if (cut) result->nameCut = true;
+      if (script && hooks && hooks->onName) hooks->onName(hooks->context, name.c_str(), cut);
       continue;
     }
     if (!IsEscape(c)) {
@@ -183,24 +180,6 @@ void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool
     result->length = o.Length();
   }
   if (!script) result->charCount = 0;
-}
-
-MessageExpandResult ExpandScriptTextLine(const char* line, CScriptNode** frameVars, bool pageBreak,
-                                         const MessageExpandHooks* hooks) {
-  MessageExpandResult r{};
-  if (!TextOutBuffer) return r;
-  char plate[kNamePlateSize];
-  ExpandMessageText(line, EXPAND_SCRIPT_LINE, frameVars, pageBreak, TextOutBuffer, kTextOutSize, plate, &r,
-                    hooks);
-  if (r.hasName) {
-    SetNamePlate(plate);
-    if (r.nameCut)
-      ScriptFaultF(kCapDebug, "話者名は長すぎます。先頭の%dバイトだけが表示されます。",
-                   int(kNamePlateSize - 1));
-  }
-  if (r.textCut)
-    ScriptFaultF(kCapDebug, "表示文字列が長すぎます。先頭の%dバイトだけが表示されます。", int(r.length));
-  return r;
 }
 
 void ExpandMessageLine(const char* lineText) {

@@ -4,8 +4,9 @@
 //
 // One expander serves both users: the interpreter, for every message line it
 // runs (the bracketed name stays in the text, characters are counted, the name
-// is announced so that the window can be shown), and the restore after a load
-// (the name is left out of the text, nothing is counted or shown).
+// and new lines are announced through hooks so that the window can follow),
+// and the restore after a load (the name is left out of the text, nothing is
+// counted or shown).
 //
 // Units of a line: a full-width character (copied, counted); [name]; \c voice
 // (copied with its name: single bytes up to a lead byte, 0, '[', '\' or '@');
@@ -30,6 +31,9 @@ struct MessageExpandHooks {
   void (*onNameStart)(void* context);  // a '[' was met
   void (*onNewLine)(void* context);    // a \n escape was copied
   void* context;
+  // A name was read (after its ']'): the whole name, and whether it was cut
+  // to fit the name plate (which already holds it).
+  void (*onName)(void* context, const char* name, bool cut) = nullptr;
 };
 
 struct MessageExpandResult {
@@ -40,9 +44,9 @@ struct MessageExpandResult {
   bool nameCut;   // the name did not fit the name plate
 };
 
-// Expands line into out (capacity bytes; the terminator always fits). With
-// pageBreak (script-line variant) the two characters \f are appended, and room
-// for them is kept. The speaker name goes into namePlate (kNamePlateSize
+// Expands line into out (capacity bytes; the terminator always fits). The
+// script-line variant keeps room for the two characters \f after the text,
+// and appends them with pageBreak. The speaker name goes into namePlate (kNamePlateSize
 // bytes; untouched without a name). A \s variable, or one named inside the
 // name, is looked up in *frameVars (when given) and then in ScriptVarList;
 // only a string variable inserts text.
@@ -50,18 +54,10 @@ void ExpandMessageText(const char* line, int mode, CScriptNode** frameVars, bool
                        size_t capacity, char* namePlate, MessageExpandResult* result,
                        const MessageExpandHooks* hooks = nullptr);
 
-// The interpreter's expansion of a text line into TextOutBuffer from its start
-// (NamePlateBuffer receives the name); overlong texts and names are reported.
-MessageExpandResult ExpandScriptTextLine(const char* line, CScriptNode** frameVars, bool pageBreak,
-                                         const MessageExpandHooks* hooks);
-
 // After a load: expands the line at the root frame's text cursor (the name into
 // NamePlateBuffer only), ends it with a zero byte and sets the root frame's text
 // cursor back to the start of TextOutBuffer. A line that is not a message line
 // (first byte not '\', '@', '[' or a lead byte) writes only the zero byte.
 void ExpandMessageLine(const char* lineText);
-
-// 1 when a script line is a message line.
-int IsMessageLine(const char* text);
 
 }  // namespace zel

@@ -26,8 +26,6 @@ namespace {
 const char kNoVoiceVariable[] = "cvコマンドが未使用です。";
 
 constexpr int kVoiceNameMax = 16;
-constexpr UINT kWmCommand = 0x0111;
-constexpr WPARAM kSkipToChoiceItem = 106;
 
 // Milliseconds between characters at TextSpeed 0, 1, 2.
 constexpr DWORD kCharDelay[3] = {90, 45, 16};
@@ -277,7 +275,7 @@ void RunMessageTypewriter() {
     if (SystemSettings.SkipReadOnly == 1 && !IsCurrentLineRead()) {
       // Skipping read text only: unread text stops the skip.
       if (SkipMode == SKIP_TO_CHOICE) {
-        Scene().PostMainWindowMessage(kWmCommand, kSkipToChoiceItem, 0);
+        Scene().PostMainWindowMessage(WM_COMMAND, kSkipToChoiceMenuItem, 0);
         break;
       }
       if (SkipMode == SKIP_CTRL) {

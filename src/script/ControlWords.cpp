@@ -204,10 +204,7 @@ bool JumpToSection(const char* word, const char* label) {
 // Loads file F at section L and stands the root frame on the label line, so that
 // the line right after the label runs next.
 void JumpToFile(const char* file, const char* label) {
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, file);
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, label);
-  CurrentLocalLabel[0] = 0;
-  LoadScriptFile(file, label);
+  StartScriptFile(file, label);
   if (RootScriptFrame.m_nLine > 1) MoveFrameToLine(&RootScriptFrame, RootScriptFrame.m_nLine - 1);
   ScriptServices().MarkCurrentLineRead();
 }

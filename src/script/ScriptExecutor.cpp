@@ -5,6 +5,9 @@
 
 #include "app/AppBase.h"
 #include "app/DebugTrace.h"
+#include "scene/EventMode.h"
+#include "scene/MessageText.h"
+#include "scene/TextExpand.h"
 #include "script/CommandTable.h"
 #include "script/ControlWords.h"
 #include "script/ScenePresentHooks.h"
@@ -22,9 +25,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kMenuSkipToChoice = 106;  // menu item "skip to the next choice"
-constexpr int kSkipToChoiceMode = 8;
-constexpr size_t kNamePlateSize = 32;
 constexpr size_t kStatementTextMax = 65535;  // a string statement's value
 
 const char kNoWindowForName[] = "名前ラベルを表示するカレントウィンドウが設定されていません。";
@@ -44,164 +44,51 @@ CScriptNode* FindFrameVar(CScriptFrame* frame, const char* name) {
   return var ? var : FindNode(name, &ScriptVarList);
 }
 
-// The text of a string variable for an insertion; missing or other types insert nothing.
-const char* InsertedText(CScriptFrame* frame, const char* name) {
-  CScriptNode* var = FindFrameVar(frame, name);
-  return var && var->m_cType == NODE_STRING ? NodeText(var) : "";
-}
-
-// Writes whole characters into TextOutBuffer, keeping room for a closing "\f".
-class TextOut {
- public:
-  TextOut() : m_p(TextOutBuffer), m_end(TextOutBuffer + kTextOutSize - 3) {}
-  void Put(const char* bytes, size_t n) {
-    if (m_cut) return;
-    if (size_t(m_end - m_p) < n) {
-      m_cut = true;
-      return;
-    }
-    std::memcpy(m_p, bytes, n);
-    m_p += n;
-  }
-  // A text of whole characters; as much of it as fits.
-  void PutText(const char* text) {
-    while (*text && !m_cut) {
-      int n = SjisCharLen(text);
-      Put(text, size_t(n));
-      text += n;
-    }
-  }
-  void Finish() { *m_p = 0; }
-  bool WasCut() const { return m_cut; }
-  char* End() { return m_p; }
-
- private:
-  char* m_p;
-  char* m_end;
-  bool m_cut = false;
+// What the expander's hooks need: the window state and the name plate.
+struct TextLineContext {
+  const ScenePresentHooks* scene;
+  bool haveWindow;
+  const char* plate;
 };
 
-bool IsEscape(char c) { return c == '\\' || c == '@'; }
+void OnNameStart(void* context) {
+  auto* c = static_cast<TextLineContext*>(context);
+  if (!c->haveWindow)
+    ScriptFault(kCapDebug, kNoWindowForName);
+  else
+    c->scene->ShowCurrentWindow();
+}
 
-// The speaker name after '[': literal characters go to the name and the output,
-// an escape and a variable name insert that variable's text into the name only.
-// The cursor is left after the ']'.
-void ExpandSpeakerName(CScriptFrame* frame, const char** cursor, TextOut* out, std::string* name) {
-  const char* p = *cursor;
-  while (*p && *p != ']') {
-    int n = SjisCharLen(p);
-    if (n == 1 && IsEscape(*p)) {
-      if (!p[1] || p[1] == ']') {
-        ++p;
-        continue;
-      }
-      p += 2;
-      char ident[kTokenSize];
-      ReadIdentifier(&p, ident);
-      *name += InsertedText(frame, ident);
-      continue;
-    }
-    name->append(p, size_t(n));
-    out->Put(p, size_t(n));
-    p += n;
-  }
-  if (*p == ']') {
-    out->Put("]", 1);
-    ++p;
-  }
-  *cursor = p;
+void OnName(void* context, const char* name, bool cut) {
+  auto* c = static_cast<TextLineContext*>(context);
+  if (cut)
+    ScriptFaultF(kCapDebug, "話者名 %s は長すぎます。先頭の%dバイトだけが表示されます。", name,
+                 int(kNamePlateSize - 1));
+  if (c->haveWindow) c->scene->SetSpeakerName(c->plate);
+}
+
+void OnNewLine(void* context) {
+  auto* c = static_cast<TextLineContext*>(context);
+  if (c->haveWindow) c->scene->NewTextLine();
 }
 
 void RunTextLine(CScriptFrame* frame, const char* text) {
   const ScenePresentHooks& scene = ScenePresent();
   RequestFrameRepeat(0);
   bool haveWindow = CurrentWindowExists();
-  int count = 0;
-  TextOut out;
-  const char* p = text;
-  bool ended = false;
-  while (*p && !ended) {
-    int n = SjisCharLen(p);
-    if (n == 2) {
-      out.Put(p, 2);
-      p += 2;
-      ++count;
-      continue;
-    }
-    char c = *p;
-    if (c == '[') {
-      out.Put(p++, 1);
-      if (!haveWindow)
-        ScriptFault(kCapDebug, kNoWindowForName);
-      else
-        scene.ShowCurrentWindow();
-      std::string name;
-      ExpandSpeakerName(frame, &p, &out, &name);
-      char plate[kNamePlateSize];
-      if (!CopyTextBounded(plate, sizeof plate, name.c_str()))
-        ScriptFaultF(kCapDebug, "話者名 %s は長すぎます。先頭の%dバイトだけが表示されます。", name.c_str(),
-                     int(kNamePlateSize - 1));
-      if (haveWindow) scene.SetSpeakerName(plate);
-      continue;
-    }
-    if (!IsEscape(c)) {
-      out.Put(p++, 1);
-      continue;
-    }
-    char e = p[1];
-    switch (e) {
-      case 'c':
-      case 'C':
-        out.Put(p, 2);
-        p += 2;
-        while (*p && !IsSjisLeadByte(static_cast<unsigned char>(*p)) && *p != '[' && !IsEscape(*p))
-          out.Put(p++, 1);
-        break;
-      case 'n':
-      case 'N':
-        out.Put(p, 2);
-        p += 2;
-        if (haveWindow) scene.NewTextLine();
-        break;
-      case 'p':
-      case 'P':
-        out.Put(p, 2);
-        p += 2;
-        break;
-      case 's':
-      case 'S': {
-        p += 2;
-        char ident[kTokenSize];
-        ReadIdentifier(&p, ident);
-        out.PutText(InsertedText(frame, ident));
-        break;
-      }
-      case 'f':
-      case 'F':
-      case 'i':
-      case 'I':
-        out.Put(p, 2);
-        p += 2;
-        ended = true;
-        break;
-      default:
-        if (e >= '0' && e <= '9') {
-          out.Put(p, 2);
-          p += 2;
-          ++count;
-        } else {
-          ended = true;  // an escape without a meaning ends the text before it
-        }
-        break;
-    }
-  }
-  out.Finish();
-  if (out.WasCut())
-    ScriptFaultF(kCapDebug, "表示文字列が長すぎます。先頭の%dバイトだけが表示されます。",
-                 int(out.End() - TextOutBuffer));
   // An empty line after a message line ends its page.
   const CScriptNode* next = frame->m_pLineNode->m_pNext;
-  if (ScriptMode != 2 && next && NodeText(next)[0] == 0) std::memcpy(out.End(), "\\f", 3);
+  const bool pageBreak = ScriptMode != 2 && next && NodeText(next)[0] == 0;
+  char plate[kNamePlateSize];
+  TextLineContext context{&scene, haveWindow, plate};
+  MessageExpandHooks hooks{OnNameStart, OnNewLine, &context, OnName};
+  MessageExpandResult r;
+  ExpandMessageText(text, EXPAND_SCRIPT_LINE, &frame->m_pVarList, pageBreak, TextOutBuffer, kTextOutSize,
+                    plate, &r, &hooks);
+  const int count = r.charCount;
+  if (r.textCut)
+    ScriptFaultF(kCapDebug, "表示文字列が長すぎます。先頭の%dバイトだけが表示されます。",
+                 int(r.length - (pageBreak ? 2 : 0)));
 
   scene.AddBacklogText(TextOutBuffer);
   ScriptServices().MarkCurrentLineRead();
@@ -493,8 +380,8 @@ void RunChoiceBlock(const char* text) {
   scene.SetPendingState(PND_SLCT);
   ScriptServices().MarkCurrentLineRead();
   scene.ShowChoices(slots, count);
-  if (scene.GetSkipMode() == kSkipToChoiceMode)
-    ScriptServices().PostMainWindowMessage(WM_COMMAND, kMenuSkipToChoice, 0);
+  if (scene.GetSkipMode() == SKIP_TO_CHOICE)
+    ScriptServices().PostMainWindowMessage(WM_COMMAND, kSkipToChoiceMenuItem, 0);
 }
 
 void RunCommandLine(CScriptFrame* frame, const char* text) {
@@ -559,7 +446,7 @@ void ExecuteScriptLine(CScriptFrame* frame) {
 
   const char* text = NodeText(node);
   unsigned char c = static_cast<unsigned char>(text[0]);
-  if (IsSjisLeadByte(c) || c == '[' || c == '\\' || c == '@')
+  if (IsMessageLine(text))
     RunTextLine(frame, text);
   else if (c == 0)
     RunEmptyLine();

@@ -28,7 +28,7 @@ class LineReader {
 
   void Read() {
     unsigned char c = static_cast<unsigned char>(*m_p);
-    if (IsSjisLeadByte(c) || c == '[' || c == '\\' || c == '@')
+    if (IsMessageLine(m_p))
       ReadText();
     else if (IsIdentChar(char(c)) || std::strchr("^:$%!>", c))
       ReadStatement();

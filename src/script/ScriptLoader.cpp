@@ -277,4 +277,14 @@ int LoadScriptFile(const char* name, const char* label) {
   return loaded;
 }
 
+int StartScriptFile(const char* name, const char* label) {
+  if (!name) name = "";
+  if (!label) label = "START";
+  int loaded = LoadScriptFile(name, label);
+  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, name);
+  CopyTextBounded(CurrentSection, sizeof CurrentSection, label);
+  CurrentLocalLabel[0] = 0;
+  return loaded;
+}
+
 }  // namespace zel

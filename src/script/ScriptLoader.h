@@ -28,6 +28,10 @@ int FindScriptFile(const char* name);
 // script is loaded at START instead. Returns 1 when the requested file and label
 // were loaded, 0 when the built-in script stands in.
 int LoadScriptFile(const char* name, const char* label);
+// LoadScriptFile, and the position's names follow: the root frame's file name
+// becomes name, CurrentSection label, and the local label is cleared (names
+// cut to their fields). Returns what LoadScriptFile returns.
+int StartScriptFile(const char* name, const char* label);
 
 // Stores the macro whose definition line was just read (name as taken from it)
 // with the body lines at the cursor, up to and including "^endm". Returns 1

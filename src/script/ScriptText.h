@@ -9,6 +9,11 @@ namespace zel {
 
 // 1 for the lead bytes 0x81-0x9F and 0xE0-0xEF; 0xF0-0xFC count as single bytes.
 constexpr int IsSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
+// 1 when a script line is a message line: its first byte is a backslash, '@', '[' or a lead byte.
+constexpr int IsMessageLine(const char* text) {
+  unsigned char c = static_cast<unsigned char>(text[0]);
+  return c == '\\' || c == '@' || c == '[' || IsSjisLeadByte(c);
+}
 // Bytes of the character at p: 0 at the terminator, 2 for a lead byte followed by
 // a valid second byte (0x40-0x7E, 0x80-0xFC), else 1. A lead byte before a line
 // end, a blank, a quote or the terminator is a single byte, so those are never

@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "savedata/ReadMarks.h"
 #include "savedata/SystemSettings.h"
+#include "scene/EventMode.h"
 #include "scene/SceneWords.h"
 #include "script/ScriptArgs.h"
 #include "script/ScriptFault.h"
@@ -26,7 +27,6 @@ char MemoText[kTitleTextSize] = {};
 
 namespace {
 
-constexpr UINT kMenuSkipToChoice = 106;
 constexpr int kCaptionSize = 256;  // what GetWindowTextA reads of the caption
 // Font heights the settings file accepts; fnt keeps to them.
 constexpr int32_t kMinFontHeight = 8;
@@ -37,10 +37,7 @@ const SystemCommandHooks& Sys() { return SystemCommandServices(); }
 // Argument k as text when it is a string, else empty.
 const char* ArgString(int k) { return ArgType(k) == ARG_STRING ? ArgText(k) : ""; }
 
-void SetSkipMode(int32_t mode) {
-  if (SkipMode == 8 && mode != 8) Sys().CheckMainMenuItem(kMenuSkipToChoice, MF_BYCOMMAND | MF_UNCHECKED);
-  SkipMode = mode;
-}
+void UncheckSkipToChoice() { Sys().CheckMainMenuItem(kSkipToChoiceMenuItem, MF_BYCOMMAND | MF_UNCHECKED); }
 
 // The backlog is emptied and the current window starts a fresh page.
 void ClearBacklogAndPage() {
@@ -175,8 +172,8 @@ void CmdWait() {
 
 void CmdBacktitle() {
   const SystemCommandHooks& sys = Sys();
-  SkipMode = 1;
-  sys.CheckMainMenuItem(kMenuSkipToChoice, MF_BYCOMMAND | MF_UNCHECKED);
+  SkipMode = SKIP_NORMAL;
+  UncheckSkipToChoice();
   if (sys.IsMusicNamed()) sys.StopSound(0);
   for (int channel = 1; channel <= 3; ++channel) sys.StopSound(channel);
   PendingState = PND_MOVIE;
@@ -184,10 +181,7 @@ void CmdBacktitle() {
   ClearBacklogAndPage();
   // The title script replaces the macros, so macro calls still running end first.
   EndAllMacroFrames();
-  LoadScriptFile("TITLE", "START");
-  CopyTextBounded(RootScriptFrame.m_szFileName, sizeof RootScriptFrame.m_szFileName, "TITLE");
-  CopyTextBounded(CurrentSection, sizeof CurrentSection, "START");
-  CurrentLocalLabel[0] = 0;
+  StartScriptFile("TITLE", "START");
   SaveReadMarks(ScriptHost.pszProgramDir);
   PopNodesTo(&ScriptCallStack, "top");
   sys.SetMainWindowText(TitleText);
@@ -253,8 +247,8 @@ void CmdSaveDisable() { Sys().DisableSaveMenu(); }
 void CmdLoadEnable() { Sys().EnableLoadMenu(); }
 void CmdLoadDisable() { Sys().DisableLoadMenu(); }
 
-void CmdSkipEnable() { SetSkipMode(1); }
-void CmdSkipDisable() { SetSkipMode(0); }
+void CmdSkipEnable() { ChangeSkipMode(SKIP_NORMAL, UncheckSkipToChoice); }
+void CmdSkipDisable() { ChangeSkipMode(SKIP_FORBIDDEN, UncheckSkipToChoice); }
 
 void CmdMax() { SetRegInt(ExtremeArgIndex(true)); }
 void CmdMin() { SetRegInt(ExtremeArgIndex(false)); }

@@ -148,10 +148,12 @@ RgbaImage MessageWindow() {
   return img;
 }
 
-// The page-wait icon: four 24 x 24 frames stacked, a triangle that bobs.
+// The page-wait icon: four 24 x 24 frames stacked, a triangle that bobs and
+// glows. Every frame has a tint of its own, so that a test can tell them apart
+// by the pixel 12 across and 12 down, which every frame covers.
 RgbaImage PageIcon() {
   RgbaImage img(24, 96);
-  const Colour tint[4] = {{255, 220, 120}, {255, 200, 100}, {255, 180, 90}, {255, 200, 100}};
+  const Colour tint[4] = {{255, 236, 150}, {255, 212, 120}, {255, 188, 90}, {255, 164, 60}};
   for (int f = 0; f < 4; ++f) {
     int dy = f == 1 ? 2 : f == 2 ? 4 : f == 3 ? 2 : 0;
     for (int y = 0; y < 14; ++y)

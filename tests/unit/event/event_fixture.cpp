@@ -196,21 +196,7 @@ void EventTest::SetTextLeft(bool left) {
   RootScriptFrame.m_pTextCursor = left ? TextOutBuffer + 4 : TextOutBuffer + std::strlen(TextOutBuffer);
 }
 
-void EventTest::LoadLines(const std::vector<std::string>& stored) {
-  FreeNodeList(&ScriptLineList);
-  FreeNodeList(&SectionLabelList);
-  std::vector<std::string> lines = {"::START"};
-  lines.insert(lines.end(), stored.begin(), stored.end());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    int32_t n = int32_t(i + 1);
-    AppendNode(&ScriptLineList, std::to_string(n).c_str(), NODE_STRING, lines[i].c_str(), nullptr);
-    if (lines[i].rfind("::", 0) == 0)
-      AppendNode(&SectionLabelList, lines[i].c_str() + 2, NODE_INT, &n, nullptr);
-  }
-  RootScriptFrame.m_nLine = 1;
-  RootScriptFrame.m_pLineNode = ScriptLineList;
-  RebuildLocalLabelList(ScriptLineList->m_pNext);
-}
+void EventTest::LoadLines(const std::vector<std::string>& stored) { StoreScriptLines(stored); }
 
 int EventTest::WholeScreenPresents() {
   return int(std::count_if(g_presents.begin(), g_presents.end(), [](const Present& p) {

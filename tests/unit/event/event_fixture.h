@@ -40,6 +40,7 @@
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
 #include "support/headless.h"
+#include "support/script_lines.h"
 
 namespace zel::test {
 

@@ -1,7 +1,7 @@
 // Event mode inside the game object's own main loop: start-up loads the START
 // script, the frame step runs event mode's frame procedure, tick and
 // typewriter, and the key dispatch hands it the click and Ctrl.
-#include "game/StandIns.h"
+#include "game/EventModeLink.h"
 #include "game/game_fixture.h"
 #include "platform/resource.h"
 #include "scene/DisplayTables.h"
@@ -21,8 +21,8 @@ using plat::DWORD;
 
 constexpr DWORD kEnter = 1, kCtrl = 128;
 
-zel::standin::EventModeLink MakeLink() {
-  zel::standin::EventModeLink link = zel::standin::EventMode();
+zel::EventModeLink MakeLink() {
+  zel::EventModeLink link = zel::EventModeEntries();
   link.InitEventMode = zel::InitEventMode;
   link.EventModeTick = zel::EventModeTick;
   link.RunTypewriterStep = zel::RunTypewriterStep;
@@ -96,7 +96,7 @@ class GameLoop : public GameTest {
     WriteStartScript(text);
     ASSERT_EQ(app_under_test_->Init(plat::GetModuleHandleA(nullptr), ""), 1);
     link_ = MakeLink();
-    zel::standin::SetEventModeLink(&link_);
+    zel::SetEventModeLink(&link_);
     zel::InstallSceneTextHooks();
     zel::InstallEventInputHooks();
     host_ = zel::GraphicHost();
@@ -111,7 +111,7 @@ class GameLoop : public GameTest {
   static void PressEnter(TestApp* app) { app->keys->downFor[kEnter] = 20; }
 
   TestApp* app_under_test_ = nullptr;
-  zel::standin::EventModeLink link_{};
+  zel::EventModeLink link_{};
   zel::GraphicCommandHost host_{};
 };
 

@@ -309,6 +309,51 @@ TEST_F(FileLayer, FindCreateDeleteAndAttributes) {
   EXPECT_FALSE(CreateDirectoryA(W("no/such").c_str(), nullptr));
 }
 
+TEST_F(FileLayer, MoveFileResolvesBothNamesAndReplacesOnlyWhenAsked) {
+  using namespace plat;
+  Mkdir("save");
+  Mkdir("save/sub");
+  struct Case {
+    const char* what;
+    const char* from;      // created with content "new" unless null
+    const char* existing;  // a file created beforehand with content "old", or null
+    const char* source;    // the name passed as the source
+    const char* target;    // the name passed as the target
+    DWORD flags;
+    BOOL moves;
+    const char* after;  // the file that holds "new" afterwards (UTF-8, on disk)
+  } cases[] = {
+      {"to a new name", "save/a.tmp", nullptr, "SAVE/A.TMP", "save/a.dat", 0, TRUE, "save/a.dat"},
+      {"over a file, asked", "save/b.tmp", "save/B.DAT", "save/b.tmp", "save/b.dat",
+       MOVEFILE_REPLACE_EXISTING, TRUE, "save/B.DAT"},
+      {"over a file, not asked", "save/c.tmp", "save/c.dat", "save/c.tmp", "save/C.dat", 0, FALSE,
+       "save/c.tmp"},
+      {"onto itself in another case", "save/d.dat", nullptr, "save/d.dat", "SAVE/D.DAT", 0, TRUE,
+       "save/d.dat"},
+      {"over a folder", "save/e.tmp", nullptr, "save/e.tmp", "save/SUB", MOVEFILE_REPLACE_EXISTING, FALSE,
+       "save/e.tmp"},
+      {"a missing source", nullptr, nullptr, "save/none.tmp", "save/f.dat", 0, FALSE, nullptr},
+      {"into a missing folder", "save/g.tmp", nullptr, "save/g.tmp", "save/no/g.dat", 0, FALSE, "save/g.tmp"},
+      {"an unknown flag", "save/h.tmp", nullptr, "save/h.tmp", "save/h.dat", 0x2, FALSE, "save/h.tmp"},
+      {"a folder as the source", nullptr, nullptr, "save/sub", "save/i", 0, FALSE, nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.from) Put(c.from, "new");
+    if (c.existing) Put(c.existing, "old");
+    EXPECT_EQ(MoveFileExA(W(c.source).c_str(), W(c.target).c_str(), c.flags), c.moves) << c.what;
+    if (c.after) {
+      EXPECT_EQ(ReadBytes(U(c.after)), Bytes("new")) << c.what;
+    }
+    if (c.existing && !c.moves) {
+      EXPECT_EQ(ReadBytes(U(c.existing)), Bytes("old")) << c.what;
+    }
+  }
+  EXPECT_EQ(List(U("save")), (std::vector<std::string>{"B.DAT", "a.dat", "c.dat", "c.tmp", "d.dat", "e.tmp",
+                                                       "g.tmp", "h.tmp", "sub"}));
+  EXPECT_FALSE(MoveFileExA(nullptr, W("save/x").c_str(), 0));
+  EXPECT_FALSE(MoveFileExA(W("save/a.dat").c_str(), nullptr, 0));
+}
+
 TEST_F(FileLayer, DrivesAndDiskSpace) {
   using namespace plat;
   DWORD spc = 0, bps = 0, fc = 0, tc = 0;

@@ -17,7 +17,7 @@
 #include "app/AppBase.h"
 #include "app/KeyManager.h"
 #include "game/GameSystems.h"
-#include "game/StandIns.h"
+#include "game/EventModeLink.h"
 #include "game/ZelBase.h"
 #include "platform/backend.h"
 #include "platform/file.h"
@@ -201,7 +201,7 @@ class GameTest : public ::testing::Test {
     plat::ClearHeadlessBoxLog();
     plat::SetDesktopMode({1024, 768, 32, 60});
     zel::SetGameBlockFailure(nullptr);
-    zel::standin::SetEventModeLink(nullptr);
+    zel::SetEventModeLink(nullptr);
     zel::SetScenePresentHooks(nullptr);
     zel::ResetScenePresentRecorder();
     zel::ResetScriptServiceRecorder();
@@ -212,7 +212,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     delete app_;
     zel::SetGameBlockFailure(nullptr);
-    zel::standin::SetEventModeLink(nullptr);
+    zel::SetEventModeLink(nullptr);
     plat::SetRegistryText(nullptr);
     RemoveTree(dir_);
   }

@@ -4,6 +4,7 @@
 
 #include "game_fixture.h"
 #include "platform/resource.h"
+#include "scene/EventMode.h"
 #include "script/ScriptNode.h"
 #include "script/ScriptState.h"
 
@@ -55,7 +56,7 @@ void SpyFrame() {
   if (g_seen.stateOnFrame) zel::GetApp()->SetState(g_seen.stateOnFrame);
 }
 
-const zel::standin::EventModeLink kSpyLink = {
+const zel::EventModeLink kSpyLink = {
     [] { Log("init"); },
     [] {
       g_seen.ticks.push_back(plat::headless::Now());
@@ -97,7 +98,7 @@ class LoopTest : public GameTest {
     // Showing the window queued its activation: the game object waits out the
     // activating click there, before a test holds keys down.
     for (plat::MSG m; plat::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) plat::DispatchMessageA(&m);
-    zel::standin::SetEventModeLink(&kSpyLink);
+    zel::SetEventModeLink(&kSpyLink);
     zel::FrameProc = SpyFrame;
   }
   void TearDown() override {
@@ -213,7 +214,7 @@ TEST_F(LoopTest, KeyDispatchOrderAndGating) {
     std::vector<std::string> calls;
   };
   using S = std::vector<std::string>;
-  const int PROMPT = zel::standin::PND_PROMPT, FPROMPT = zel::standin::PND_FPROMPT, SLCT = zel::PND_SLCT;
+  const int PROMPT = zel::PND_PROMPT, FPROMPT = zel::PND_FPROMPT, SLCT = zel::PND_SLCT;
   const Case cases[] = {
       {"nothing down", {}, 1, 0, true, S{}},
       {"enter in mode 1", {zel::KEY_ENTER}, 1, 0, true, S{"click1", "advance1"}},
@@ -256,12 +257,12 @@ TEST_F(LoopTest, KeyDispatchOrderAndGating) {
     keys_->downFor.clear();
     for (DWORD bit : c.down) keys_->downFor[bit] = 1;
     zel::ScriptMode = c.scriptMode;
-    zel::ScenePresentRecorder().pendingState = c.pending;
+    zel::PendingState = c.pending;
     game_->DispatchKeys();
     EXPECT_EQ(Calls(), c.calls);
   }
   zel::ScriptMode = 0;
-  zel::ScenePresentRecorder().pendingState = 0;
+  zel::PendingState = 0;
   // The dispatch records where the cursor was.
   EXPECT_EQ(game_->GetCursorPoint().x, 12);
   EXPECT_EQ(game_->GetCursorPoint().y, 34);

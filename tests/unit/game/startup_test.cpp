@@ -126,7 +126,7 @@ TEST_F(StartupTest, StartsRunsAndEndsInOrder) {
   EXPECT_EQ(constants.back(), "RIGHT");
   EXPECT_STREQ(zel::RootScriptFrame.m_szFileName, "START");
   EXPECT_STREQ(zel::CurrentSection, "START");
-  EXPECT_EQ(zel::FrameProc, zel::standin::EventMode().InitEventMode);
+  EXPECT_EQ(zel::FrameProc, zel::EventModeEntries().InitEventMode);
   EXPECT_EQ(zel::ScriptMode, 0);
   EXPECT_EQ(game->IsSaveAllowed(), 0);
   EXPECT_EQ(game->IsLoadAllowed(), 0);

@@ -104,6 +104,8 @@ void MenuTest::TearDown() {
 int MenuTest::Start() {
   app_test_ = new TestApp;
   int ok = app_test_->Init(GetModuleHandleA(nullptr), "");
+  // The game's start-up installs the real entries; the spies take their place.
+  zel::SetMenuCommandLinks(&kSpyLinks);
   if (ok) Drain();
   ResetSpy();
   return ok;

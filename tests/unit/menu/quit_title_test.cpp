@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "app/AppBase.h"
-#include "game/StandIns.h"
+#include "game/EventModeLink.h"
 #include "graphics/VirtualScreen.h"
 #include "menu/menu_fixture.h"
 #include "platform/gdi.h"
@@ -171,7 +171,7 @@ TEST_F(TitleTest, YesResetsTheStoryAndLoadsTheTitle) {
     char title[64] = {};
     GetWindowTextA(Window(), title, sizeof title);
     EXPECT_STREQ(title, zel::GameTitle);
-    EXPECT_EQ(zel::FrameProc, zel::standin::EventMode().InitEventMode);
+    EXPECT_EQ(zel::FrameProc, zel::EventModeEntries().InitEventMode);
   }
 }
 

@@ -102,6 +102,36 @@ TEST_F(ExpandTest, InterpreterHooksSeeTheNameAndNewLines) {
   EXPECT_EQ(seen.lines, 2);
 }
 
+TEST_F(ExpandTest, TheNameHookSeesTheWholeNameAndTheCut) {
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += Cp(u8"あ");
+  struct Seen {
+    std::vector<std::string> names;
+    std::vector<bool> cuts;
+  } seen;
+  MessageExpandHooks hooks{nullptr, nullptr, &seen, [](void* c, const char* name, bool cut) {
+                             static_cast<Seen*>(c)->names.push_back(name);
+                             static_cast<Seen*>(c)->cuts.push_back(cut);
+                           }};
+  char out[256], plate[kNamePlateSize];
+  MessageExpandResult r;
+  ExpandMessageText(("[" + Cp(u8"太郎") + "]" + Cp(u8"あ[") + fifteen + Cp(u8"い]")).c_str(),
+                    EXPAND_SCRIPT_LINE, nullptr, false, out, sizeof out, plate, &r, &hooks);
+  EXPECT_EQ(seen.names, (std::vector<std::string>{Cp(u8"太郎"), fifteen + Cp(u8"い")}));
+  EXPECT_EQ(seen.cuts, (std::vector<bool>{false, true}));
+  EXPECT_STREQ(plate, fifteen.c_str());
+  // The restore reports nothing.
+  ExpandMessageText(("[" + Cp(u8"太郎") + "]").c_str(), EXPAND_RESTORE, nullptr, false, out, sizeof out,
+                    plate, &r, &hooks);
+  EXPECT_EQ(seen.names.size(), 2u);
+}
+
+TEST_F(ExpandTest, TheInterpreterAlwaysKeepsRoomForAPageBreak) {
+  std::string longLine(70000, 'x');
+  EXPECT_EQ(Expand(longLine, EXPAND_SCRIPT_LINE).text.size(), kTextOutSize - 3);
+  EXPECT_EQ(Expand(longLine, EXPAND_RESTORE).text.size(), kTextOutSize - 1);
+}
+
 TEST_F(ExpandTest, FrameVariablesComeFirst) {
   CScriptNode* local = nullptr;
   AppendNode(&local, "name1", NODE_STRING, "L", nullptr);
@@ -132,11 +162,6 @@ TEST_F(ExpandTest, TheNameAndTheTextAreBounded) {
   EXPECT_LE(c.text.size(), kTextOutSize - 1);
   EXPECT_EQ(c.text.substr(c.text.size() - 2), "\\f");
   EXPECT_EQ((c.text.size() - 2) % 2, 0u);
-
-  // Through the interpreter's entry point both are reported.
-  ExpandScriptTextLine(("[" + sixteen + "]" + longLine).c_str(), nullptr, false, nullptr);
-  EXPECT_STREQ(NamePlateBuffer, fifteen.c_str());
-  EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(ExpandTest, ExpandMessageLineWritesAtTheRootCursor) {

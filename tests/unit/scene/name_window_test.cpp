@@ -127,6 +127,39 @@ TEST_F(NameWindowTest, DamagedNameWindowIsReportedNotOverRead) {
   EXPECT_FALSE(v.HasPicture());
 }
 
+TEST_F(NameWindowTest, HeaderSizesOutsideTheBoundMakeNoPicture) {
+  const std::string nameSurface = Cp(u8"NameWnd Surface の作成に失敗しました。");
+  const std::string cellSurface = Cp(u8"セル Surface の作成に失敗しました。");
+  struct Case {
+    const char* what;
+    size_t offset;  // of the information header's width (18) or height (22)
+    uint32_t value;
+  } cases[] = {
+      {"no width", 18, 0},
+      {"a width past the bound", 18, 4097},
+      {"a height past the bound, top-down", 22, uint32_t(-4097)},
+      {"the most negative height", 22, 0x80000000u},
+  };
+  for (const Case& c : cases) {
+    picenc::Bytes abm = Marker(2, 2, 1);
+    picenc::SetU32(abm, c.offset, c.value);
+    Picture("namewnd1.abm", abm);
+    CNameWnd w;
+    w.Init(window, DisplayScreen->bits, 800, -600, 32);
+    EXPECT_FALSE(w.HasPicture()) << c.what;
+    picenc::Bytes bmp = Cell24(2, 2);
+    picenc::SetU32(bmp, c.offset, c.value);
+    Picture("msgcell1.dat", bmp);
+    CTextCell cell;
+    cell.Init(window, DisplayScreen->bits, 800, -600, 32, "msgcell1.bmp");
+    EXPECT_EQ(cell.IsLoaded(), 0) << c.what;
+    EXPECT_EQ(cell.GetPicture(), nullptr) << c.what;
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{nameSurface + "|" + nameSurface, cellSurface + "|" + cellSurface}))
+        << c.what;
+  }
+}
+
 TEST_F(NameWindowTest, CellSourcesInOrder) {
   // 3. The archive's .dat entry, unpacked.
   Archive({{"namecell1.dat", HuffEncode(Cell24(5, 4))}});

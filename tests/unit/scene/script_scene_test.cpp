@@ -12,6 +12,7 @@
 #include "script/ScenePresentHooks.h"
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
+#include "support/script_lines.h"
 
 namespace scenetest {
 namespace {
@@ -42,19 +43,7 @@ class ScriptSceneTest : public SceneTest {
     FreeNodeList(&SectionLabelList);
     SceneTest::TearDown();
   }
-  void Lines(const std::vector<std::string>& stored) {
-    std::vector<std::string> lines = {"::START"};
-    lines.insert(lines.end(), stored.begin(), stored.end());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      int32_t n = int32_t(i + 1);
-      AppendNode(&ScriptLineList, std::to_string(n).c_str(), NODE_STRING, lines[i].c_str(), nullptr);
-      if (lines[i].rfind("::", 0) == 0)
-        AppendNode(&SectionLabelList, lines[i].c_str() + 2, NODE_INT, &n, nullptr);
-    }
-    RootScriptFrame.m_nLine = 1;
-    RootScriptFrame.m_pLineNode = ScriptLineList;
-    RebuildLocalLabelList(ScriptLineList->m_pNext);
-  }
+  static void Lines(const std::vector<std::string>& stored) { zel::test::StoreScriptLines(stored); }
   // Main-loop passes as the frame step makes them, 10 ms apart.
   void Passes(int n) {
     for (int i = 0; i < n; ++i) {

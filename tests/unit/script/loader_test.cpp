@@ -146,6 +146,22 @@ TEST_F(LoaderTest, LinesLabelsAndPosition) {
   EXPECT_EQ(FindLineNode(100), nullptr);
 }
 
+TEST_F(LoaderTest, StartingAFileRecordsThePositionNames) {
+  Mkdir("txt");
+  Put("txt/TITLE.TXT", Script({"::START", "nop", "::MENU", "nop", "::END"}));
+  std::memcpy(CurrentLocalLabel, "old", 4);
+  EXPECT_EQ(StartScriptFile("TITLE", "MENU"), 1);
+  EXPECT_STREQ(RootScriptFrame.m_szFileName, "TITLE");
+  EXPECT_STREQ(CurrentSection, "MENU");
+  EXPECT_STREQ(CurrentLocalLabel, "");
+  EXPECT_EQ(RootScriptFrame.m_nLine, 4);
+  // A missing file: the built-in script stands in, and the names are the ones asked for.
+  EXPECT_EQ(StartScriptFile("GONE", "START"), 0);
+  EXPECT_STREQ(RootScriptFrame.m_szFileName, "GONE");
+  EXPECT_STREQ(CurrentSection, "START");
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
 TEST_F(LoaderTest, ProgramFolderAndJapaneseNames) {
   Mkdir("txt");
   Put("txt/" + plat::Cp932ToUtf8("第一話") + ".TXT", Script({"::START", "nop", "::END"}));

@@ -21,6 +21,7 @@
 #include "script/ScriptLoader.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
+#include "support/script_lines.h"
 
 namespace zel::test {
 
@@ -91,21 +92,7 @@ class ExecTest : public ::testing::Test {
 
   // Stores the lines as they are (no line reader), "::START" first, and stands the
   // root frame on it, so that the first given line runs first.
-  static void LoadLines(const std::vector<std::string>& stored) {
-    FreeNodeList(&ScriptLineList);
-    FreeNodeList(&SectionLabelList);
-    std::vector<std::string> lines = {"::START"};
-    lines.insert(lines.end(), stored.begin(), stored.end());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      int32_t n = int32_t(i + 1);
-      AppendNode(&ScriptLineList, std::to_string(n).c_str(), NODE_STRING, lines[i].c_str(), nullptr);
-      if (lines[i].rfind("::", 0) == 0)
-        AppendNode(&SectionLabelList, lines[i].c_str() + 2, NODE_INT, &n, nullptr);
-    }
-    RootScriptFrame.m_nLine = 1;
-    RootScriptFrame.m_pLineNode = ScriptLineList;
-    RebuildLocalLabelList(ScriptLineList->m_pNext);
-  }
+  static void LoadLines(const std::vector<std::string>& stored) { StoreScriptLines(stored); }
 
   // The text of the line the innermost frame runs next, or null.
   static const char* PeekNextLine() {

@@ -118,6 +118,16 @@ TEST_F(Executor, OverlongSpeakerNameIsCutOnACharacterBoundary) {
   EXPECT_EQ(Boxes()[0].substr(0, Utf8(u8"デバッグ|").size()), Utf8(u8"デバッグ|"));
 }
 
+TEST_F(Executor, OverlongNameAndTextAreBothReported) {
+  std::string fifteen, longLine;
+  for (int i = 0; i < 15; ++i) fifteen += "あ";
+  for (int i = 0; i < 40000; ++i) longLine += "あ";
+  LoadLines({"[" + fifteen + "い]" + longLine});
+  Run();
+  EXPECT_EQ(ScenePresentRecorder().namePlate, fifteen);
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
 TEST_F(Executor, InsertedTextNeverOverrunsTextOutBuffer) {
   LoadLines({"var$big", "あ\\sbig\\sbig"});
   Run(1);

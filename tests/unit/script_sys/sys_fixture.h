@@ -27,6 +27,7 @@
 #include "script/ScriptState.h"
 #include "script/SystemCommandHooks.h"
 #include "script/SystemCommands.h"
+#include "support/script_lines.h"
 
 namespace zel::test {
 
@@ -83,17 +84,7 @@ class SysTest : public ::testing::Test {
   }
 
   // Runs one script line through the executor, as the only line after ::START.
-  static void RunLine(const std::string& line) {
-    FreeNodeList(&ScriptLineList);
-    FreeNodeList(&SectionLabelList);
-    const int32_t one = 1;
-    AppendNode(&ScriptLineList, "1", NODE_STRING, "::START", nullptr);
-    AppendNode(&ScriptLineList, "2", NODE_STRING, line.c_str(), nullptr);
-    AppendNode(&SectionLabelList, "START", NODE_INT, &one, nullptr);
-    RootScriptFrame.m_nLine = 1;
-    RootScriptFrame.m_pLineNode = ScriptLineList;
-    ExecuteScriptLine(&RootScriptFrame);
-  }
+  static void RunLine(const std::string& line) { RunOneScriptLine(line); }
 
   // Writes txt\NAME.TXT from lines joined with CR LF.
   void WriteScript(const std::string& name, const std::vector<std::string>& lines) {

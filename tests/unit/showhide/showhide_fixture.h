@@ -35,6 +35,7 @@
 #include "script/ScriptFrameOps.h"
 #include "script/ScriptServiceHooks.h"
 #include "script/ScriptState.h"
+#include "support/script_lines.h"
 
 namespace showhide_test {
 
@@ -187,17 +188,7 @@ class ShowHideTest : public files_test::GameFolderTest {
 
   // Runs one script line through the executor, as the only line after ::START,
   // so that the keyword lookup and the argument parser run as in a game.
-  static void RunLine(const std::string& line) {
-    FreeNodeList(&ScriptLineList);
-    FreeNodeList(&SectionLabelList);
-    const int32_t one = 1;
-    AppendNode(&ScriptLineList, "1", NODE_STRING, "::START", nullptr);
-    AppendNode(&ScriptLineList, "2", NODE_STRING, line.c_str(), nullptr);
-    AppendNode(&SectionLabelList, "START", NODE_INT, &one, nullptr);
-    RootScriptFrame.m_nLine = 1;
-    RootScriptFrame.m_pLineNode = ScriptLineList;
-    ExecuteScriptLine(&RootScriptFrame);
-  }
+  static void RunLine(const std::string& line) { zel::test::RunOneScriptLine(line); }
   // Only the argument slots, from "(a,b,...)".
   static void SetArgs(const char* list) {
     const char* p = list;
