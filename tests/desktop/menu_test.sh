@@ -3,35 +3,33 @@
 # layout with the check marks of the settings at start; the commands change
 # their setting and their mark (read through the accessibility bus and seen in
 # screenshots) and the settings file written at exit records them; full screen
-# covers the screen with the picture, Alt shows the menu bar over it, and the
-# item brings the window back; closing asks first, Cancel keeps the game and
-# OK ends it with status 0.
+# covers the screen with the picture scaled, the bar appears with the cursor on
+# the top row and goes with it, and the item brings the window back; closing
+# asks first, Cancel keeps the game and OK ends it with status 0.
 #
-# Not covered: in full screen the bar also follows the cursor on the top row,
-# but the main loop's event mode is still the stand-in, whose mouse handler does
-# nothing, so only Alt shows the bar yet. The picture is black (the start-up
-# does not drive the story screen yet), so "scaled" is checked as: the full
-# screen shot equals the windowed picture scaled to 1024 x 768.
+# Not covered: Alt in full screen. The bar it attaches is taken away by the next
+# frame's hover check (the cursor is not on the top row), because on this
+# desktop no keyboard menu mode follows Alt and the game loop goes on while a
+# menu is open. For the same reason the way back from full screen keeps the
+# cursor on the top row and chooses the item with the keyboard: moving into the
+# open popup would take the bar, and the popup, away.
 #
-# Screenshots go to $ZEL_SHOT_DIR when it is set.
+# Usage: menu_test.sh ZEL. Screenshots go to $ZEL_SHOT_DIR when it is set.
 set -uo pipefail
 zel=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-app_pid=; wm_pid=; x_pid=; bus_pid=
-trap 'kill $app_pid $bus_pid $wm_pid $x_pid 2>/dev/null; rm -rf "$work"' EXIT
+name=menu_test
+# shellcheck source=tests/desktop/xsession.sh
+source "$here/xsession.sh"
 
+skip() { echo "$name: skipped: $*"; exit 77; }
+# The session's fail, keeping the screenshots when asked.
 fail() {
-  echo "menu_test: $*" >&2
+  echo "$name: $*" >&2
   [ -n "${ZEL_SHOT_DIR:-}" ] && mkdir -p "$ZEL_SHOT_DIR" && cp "$work"/*.png "$ZEL_SHOT_DIR"/ 2>/dev/null
   exit 1
 }
-skip() { echo "menu_test: skipped: $*"; exit 77; }
-# Runs the command until it succeeds, for up to five seconds.
-until_ok() {
-  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+until_ok() { wait_for 5 "$@"; }
 
 # The accessibility bus reads menu entries, their marks and places.
 python=
@@ -47,24 +45,13 @@ for tool in openbox xdotool wmctrl xwininfo xdpyinfo import convert compare dbus
 done
 at() { "$python" "$here/menu_atspi.py" "$@"; }
 
-# The server takes a free display number itself and writes it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-xdpyinfo >/dev/null 2>&1 || fail "no X server at $DISPLAY"
-openbox >"$work/wm.log" 2>&1 &
-wm_pid=$!
-until_ok wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+start_session
+chmod 700 "$XDG_RUNTIME_DIR"
 # A session bus of the test's own; the accessibility bus is started from it
 # and ends with it.
-mkdir -p "$work/run" && chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.addr" 4>"$work/bus.pid" ||
   fail "no session bus"
-bus_pid=$(cat "$work/bus.pid")
+track_pid "$(cat "$work/bus.pid")"
 DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.addr")
 export DBUS_SESSION_BUS_ADDRESS
 unset NO_AT_BRIDGE
@@ -72,14 +59,22 @@ unset NO_AT_BRIDGE
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress \
   >/dev/null 2>&1 || skip "no accessibility bus"
 
-# A small game folder of its own: a first script that waits, no box at start-up.
-mkdir -p "$work/game/txt"
+# A small game folder of its own: a picture with shapes whose places show the
+# scale, shown by the first script, which then waits (no box at start-up). Its
+# message window stays hidden; the keys that reach the game while a menu is
+# open (the way back from full screen) then do nothing.
+mkdir -p "$work/game/txt" "$work/game/grp"
 printf '[Reg]\r\nSubKey=Velmori\r\n' >"$work/game/setup.ini"
-printf '::START\r\n\r\n\r\n' >"$work/game/txt/START.TXT"
+convert -size 800x600 xc:'#204080' -fill '#e0c020' -draw 'rectangle 100,100 299,249' \
+  -fill '#c02020' -draw 'circle 600,400 600,480' -type TrueColor BMP3:"$work/game/grp/bg.bmp" ||
+  fail "cannot draw the picture"
+printf '%s\r\n' ::START 'mode(1)' 'wnd(1)' 'wnd(0,POS,0,440)' 'wnd(0,SIZE,800,160)' 'spr(3)' 'bgon("bg",0,0)' \
+  'ud(0)' :LOOP 'wait(600000)' '^jp(LOOP)' >"$work/game/txt/START.TXT"
 # The program's registry file in the test's folder too.
 export XDG_CONFIG_HOME="$work/config"
 (cd "$work/game" && exec "$zel") >"$work/zel.log" 2>&1 &
 app_pid=$!
+track_pid $app_pid
 dat=$work/game/save/system.dat
 
 word() { od -An -t d4 -j $(($1 * 4)) -N 4 "$dat" | tr -d ' '; }
@@ -299,12 +294,17 @@ fi
 close_menus
 
 # ---- Full screen ------------------------------------------------------------------
+# The pointer moved as a hand moves it: the last step within the same window
+# (the pointer entering the picture from the bar counts once it moves there).
+move_to() { xdotool mousemove $(($1 + 3)) $(($2 + 1)) mousemove "$1" "$2"; }
 # The windowed picture: the client area under the menu bar.
 import -window "$win" "$work/windowed.png" || fail "screenshot of the window failed"
 convert "$work/windowed.png" -crop "800x600+0+$menu_h" +repage "$work/picture.png"
+gt "$(stat_of "$work/picture.png" 800 600 0 0 standard_deviation)" 0.1 || fail "the game's picture is not shown (windowed.png)"
+convert "$work/picture.png" -resize '1024x768!' "$work/scaled.png"
 open_menu システム
 click_entry システム/フルスクリーン
-xdotool mousemove 512 400
+move_to 512 400
 covers() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
   [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ]
@@ -312,38 +312,45 @@ covers() {
 until_ok covers || fail "full screen: the window is ${WIDTH}x$HEIGHT at $X,$Y, not the whole 1024 x 768 screen"
 until_ok no_menu_bar || fail "full screen: the menu bar is still attached"
 [ "$(word 0)" = 0 ] || fail "full screen: word 0 of system.dat is $(word 0), want 0"
-# No menu bar over the picture, which fills the screen: the screen equals the
-# windowed picture scaled by 1.28, the top rows too.
-convert "$work/picture.png" -resize '1024x768!' "$work/scaled.png"
+# The screen is the windowed picture scaled by 1.28, the top rows too (no bar).
 rmse() { compare -metric RMSE "$@" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/'; }
-full_ok() {
-  shot full
-  convert "$work/full.png" -crop "1024x$menu_h+0+0" +repage "$work/full-top.png"
+scaled_on_screen() {
+  shot "$1"
+  convert "$work/$1.png" -crop "1024x$menu_h+0+0" +repage "$work/$1-top.png"
   convert "$work/scaled.png" -crop "1024x$menu_h+0+0" +repage "$work/scaled-top.png"
-  top=$(rmse "$work/full-top.png" "$work/scaled-top.png")
-  whole=$(rmse "$work/full.png" "$work/scaled.png")
+  top=$(rmse "$work/$1-top.png" "$work/scaled-top.png")
+  whole=$(rmse "$work/$1.png" "$work/scaled.png")
   ! gt "$top" 0.05 && ! gt "$whole" 0.05
 }
-until_ok full_ok || fail "full screen: not the scaled picture (RMSE $whole, top rows $top; full.png, scaled.png)"
-# Alt shows the menu bar at the top of the screen, over the picture.
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key alt
+until_ok scaled_on_screen full || fail "full screen: not the scaled picture (RMSE $whole, top rows $top; full.png, scaled.png)"
+# The cursor on the top row shows the bar at the top of the screen, over the picture.
+xdotool mousemove 30 0
 has_menu_bar() { ! no_menu_bar; }
-until_ok has_menu_bar || fail "full screen: Alt did not show the menu bar"
-bar_drawn() { shot full-alt && gt "$(stat_of "$work/full-alt.png" 1024 "$menu_h" 0 0 mean)" 0.2; }
-until_ok bar_drawn || fail "full screen: no menu bar in full-alt.png"
-[ "$(convert "$work/full-alt.png" -crop "200x$menu_h+0+0" -format '%k' info:)" -gt 2 ] ||
+until_ok has_menu_bar || fail "full screen: the cursor on the top row did not show the menu bar"
+bar_drawn() { shot full-bar && gt "$(stat_of "$work/full-bar.png" 1024 "$menu_h" 0 0 mean)" 0.2; }
+until_ok bar_drawn || fail "full screen: no menu bar in full-bar.png"
+[ "$(convert "$work/full-bar.png" -crop "200x$menu_h+0+0" -format '%k' info:)" -gt 2 ] ||
   fail "full screen: the menu bar shows no text"
 read -r bx by _ <<<"$(at where システム)"
 [ "$bx" -eq 0 ] && [ "$by" -eq 0 ] || fail "full screen: the menu bar is at $bx,$by, not at the top"
+whole=$(rmse "$work/full-bar.png" "$work/scaled.png")
+gt "$whole" 0.3 && fail "full screen: the picture under the bar moved (RMSE $whole; full-bar.png)"
 tree=$(at tree)
 has "システム/フルスクリーン [x]"
 res=$(grep '^システム/解像度/' <<<"$tree")
 grep -qv ' (grey)$' <<<"$res" && fail "full screen: resolution items not greyed: $res"
-open_menu システム
+# Off the top row, the bar goes again.
+move_to 512 400
+until_ok no_menu_bar || fail "full screen: the menu bar stayed with the cursor off the top row"
+until_ok scaled_on_screen full-again || fail "full screen: the bar left something (RMSE $whole, top rows $top)"
+# Back on the top row: the popup from a click on システム, the item chosen
+# with the keyboard (it is the first).
+xdotool mousemove 30 0
+until_ok has_menu_bar || fail "full screen: the cursor on the top row did not show the menu bar again"
+xdotool click 1
+until_ok at showing システム || fail "full screen: a click on システム did not open it"
 check_marks システム full-menu
-# The item again: back to the window with its menu bar.
-click_entry システム/フルスクリーン
+xdotool key Down Return
 windowed() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
   [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq $((600 + menu_h)) ]
@@ -356,7 +363,13 @@ has "システム/解像度/1024 x 768 [x]"
 res=$(grep '^システム/解像度/' <<<"$tree")
 grep -q ' (grey)$' <<<"$res" && fail "windowed: resolution items still greyed: $res"
 [ "$(word 0)" = 1 ] || fail "windowed again: word 0 of system.dat is $(word 0), want 1"
-shot windowed-again
+windowed_picture() {
+  import -window "$win" "$work/windowed-again.png" || return 1
+  convert "$work/windowed-again.png" -crop "800x600+0+$menu_h" +repage "$work/picture-again.png"
+  whole=$(rmse "$work/picture-again.png" "$work/picture.png")
+  ! gt "$whole" 0.02
+}
+until_ok windowed_picture || fail "windowed again: not the picture of before (RMSE $whole; windowed-again.png)"
 
 # ---- Closing ----------------------------------------------------------------------
 box_open() { box=$(xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -1) && [ -n "$box" ]; }
