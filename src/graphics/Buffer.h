@@ -210,6 +210,11 @@ class CBuffer {
   uint32_t* Pixels(int x, int y) const { return reinterpret_cast<uint32_t*>(Row(y)) + x; }
   // Shifts row y of source by dx pixels (positive right) into row y; black where uncovered.
   void ShiftRow(int y, const CBuffer& source, int dx);
+  // The blits with a base picture: checks the formats, clips against all three
+  // buffers and calls row(d, s, b, w, twoPixelPath) for each row.
+  template <typename RowFn>
+  void ForEachBaseRow(int x, int y, int w, int h, const CBuffer& source, int sx, int sy, const CBuffer& base,
+                      int bx, int by, RowFn row);
 
   HDC m_hDC = nullptr;
   HBITMAP m_hBitmap = nullptr;

@@ -103,44 +103,38 @@ void CBuffer::TintByAlpha(int x, int y, int w, int h, const CBuffer& source, int
   }
 }
 
-void CBuffer::BlendFrameOverBase(int x, int y, int w, int h, const CBuffer& source, int sx, int sy,
-                                 const CBuffer& base, int bx, int by) {
+template <typename RowFn>
+void CBuffer::ForEachBaseRow(int x, int y, int w, int h, const CBuffer& source, int sx, int sy,
+                             const CBuffer& base, int bx, int by, RowFn row) {
   if (!Is32() || !source.Is32() || !base.Is32()) return;
   if (!ClipRect(
           x, y, w, h, GetWidth(), GetHeight(),
           {{&sx, &sy, source.GetWidth(), source.GetHeight()}, {&bx, &by, base.GetWidth(), base.GetHeight()}}))
     return;
   const bool pairs = UseTwoPixelPath(w);
-  for (int r = 0; r < h; ++r) {
-    uint32_t* d = Pixels(x, y + r);
-    const uint32_t* s = source.Pixels(sx, sy + r);
-    const uint32_t* b = base.Pixels(bx, by + r);
-    if (pairs) {
-      twopixel::ComposeRow(d, s, b, w, false);
-      continue;
-    }
-    plainrows::BlendRow(d, b, s, w, 0, true, 255, plainrows::Top::Alpha);
-  }
+  for (int r = 0; r < h; ++r) row(Pixels(x, y + r), source.Pixels(sx, sy + r), base.Pixels(bx, by + r), w, pairs);
+}
+
+void CBuffer::BlendFrameOverBase(int x, int y, int w, int h, const CBuffer& source, int sx, int sy,
+                                 const CBuffer& base, int bx, int by) {
+  ForEachBaseRow(x, y, w, h, source, sx, sy, base, bx, by,
+                 [](uint32_t* d, const uint32_t* s, const uint32_t* b, int n, bool pairs) {
+                   if (pairs)
+                     twopixel::ComposeRow(d, s, b, n, false);
+                   else
+                     plainrows::BlendRow(d, b, s, n, 0, true, 255, plainrows::Top::Alpha);
+                 });
 }
 
 void CBuffer::AlphaBlendSurfaces(int x, int y, int w, int h, const CBuffer& source, int sx, int sy,
                                  const CBuffer& base, int bx, int by) {
-  if (!Is32() || !source.Is32() || !base.Is32()) return;
-  if (!ClipRect(
-          x, y, w, h, GetWidth(), GetHeight(),
-          {{&sx, &sy, source.GetWidth(), source.GetHeight()}, {&bx, &by, base.GetWidth(), base.GetHeight()}}))
-    return;
-  const bool pairs = UseTwoPixelPath(w);
-  for (int r = 0; r < h; ++r) {
-    uint32_t* d = Pixels(x, y + r);
-    const uint32_t* s = source.Pixels(sx, sy + r);
-    const uint32_t* b = base.Pixels(bx, by + r);
-    if (pairs) {
-      twopixel::ComposeRow(d, s, b, w, true);
-      continue;
-    }
-    plainrows::ComposeAddRow(d, s, b, w);
-  }
+  ForEachBaseRow(x, y, w, h, source, sx, sy, base, bx, by,
+                 [](uint32_t* d, const uint32_t* s, const uint32_t* b, int n, bool pairs) {
+                   if (pairs)
+                     twopixel::ComposeRow(d, s, b, n, true);
+                   else
+                     plainrows::ComposeAddRow(d, s, b, n);
+                 });
 }
 
 // ---------------------------------------------------------------------------
