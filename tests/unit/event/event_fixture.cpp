@@ -175,7 +175,9 @@ void EventTest::TearDown() {
 }
 
 CMsgWindowRecord& EventTest::OneWindow(int visibility, int n) {
-  if (TableCount(WindowTable) != n) EXPECT_TRUE(CreateWindowTable(n));
+  if (TableCount(WindowTable) != n) {
+    EXPECT_TRUE(CreateWindowTable(n));
+  }
   CurrentWindow = 0;
   CMsgWindowRecord* w = GetWindowRecord(0);
   w->sX = 100;

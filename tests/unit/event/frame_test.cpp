@@ -294,7 +294,9 @@ TEST_F(Frame, TypewriterStepOnlyWhileTyping) {
     EXPECT_EQ(typed, r.types) << r.code << " " << r.ps;
     // Typed to its end: the click wait; otherwise nothing changed.
     EXPECT_EQ(PendingState, r.types ? PND_PROMPT : r.ps);
-    if (!r.types) EXPECT_EQ(FramePhase, 0);
+    if (!r.types) {
+      EXPECT_EQ(FramePhase, 0);
+    }
   }
 }
 

@@ -215,7 +215,9 @@ TEST_F(Tick, MenuBarFollowsTheCursorInFullScreen) {
       EXPECT_EQ(y, r.y);
     }
     EXPECT_EQ(MenuBarShown, r.shownAfter);
-    if (r.windowMode == 0 && r.active) EXPECT_EQ(plat::GetMenu(m_hWnd) != nullptr, r.attached);
+    if (r.windowMode == 0 && r.active) {
+      EXPECT_EQ(plat::GetMenu(m_hWnd) != nullptr, r.attached);
+    }
   }
   plat::headless::SetActive(true);
   SystemSettings.WindowMode = 1;

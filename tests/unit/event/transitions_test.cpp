@@ -145,8 +145,12 @@ TEST_F(Transitions, TableOfPendingStates) {
       if (what == kPageCleared) return MessageTextLength() == 0 && NamePlateBuffer[0] == 0;
       return Called(what);
     };
-    if (c.mustCall) EXPECT_TRUE(happened(c.mustCall)) << c.mustCall;
-    if (c.mustNotCall) EXPECT_FALSE(happened(c.mustNotCall)) << c.mustNotCall;
+    if (c.mustCall) {
+      EXPECT_TRUE(happened(c.mustCall)) << c.mustCall;
+    }
+    if (c.mustNotCall) {
+      EXPECT_FALSE(happened(c.mustNotCall)) << c.mustNotCall;
+    }
     EXPECT_TRUE(plat::HeadlessBoxLog().empty());
   }
 }
